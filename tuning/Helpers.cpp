@@ -1,0 +1,242 @@
+#include "Helpers.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Distances below this are one point; offsets below it are on the line.
+constexpr double kGeomTol = 0.0005;
+
+// 1/10^n as a double division, the way every step of the system is computed.
+double StepFromDecimals(int n) { return 1.0 / std::pow(10.0, static_cast<double>(n)); }
+
+int EffectiveDecimals(int nDec) { return nDec == NDEC_INTEGER ? 0 : nDec; }
+
+// Large enough for "%f" of the largest double (309 digits, point, six decimals).
+constexpr int kNumBuf = 400;
+
+// Writes the FormatNumber text into buf; returns its length.
+int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  if (v == 0.0) v = 0.0;  // -0.0 prints as 0
+  char* const end = buf + kNumBuf;
+  char* p = buf;
+  if (nDec == NDEC_INTEGER || nDec == 0) {
+    p = std::to_chars(buf, end, qmr::SaturateToInt(v)).ptr;
+    if (nDec == NDEC_INTEGER) return static_cast<int>(p - buf);
+    *p++ = '.';
+  } else {
+    int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;
+    auto r = std::to_chars(buf, end, v, std::chars_format::fixed, prec);
+    p = r.ec == std::errc() ? r.ptr : buf;
+  }
+  if (bTrimZeros)
+    while (p > buf && p[-1] == '0') --p;
+  if (bTrimPoint)
+    while (p > buf && p[-1] == '.') --p;
+  return static_cast<int>(p - buf);
+}
+
+}  // namespace
+
+double RoundToMultiple(double v, double step) {
+  if (step == 0.0) return v;
+  double i = 0.0;
+  double f = std::modf(v / step, &i);
+  if (f >= 0.5) return (i + 1.0) * step;
+  if (f <= -0.5) return (i - 1.0) * step;
+  return i * step;
+}
+
+double RoundToDecimals(double v, int nDec) {
+  if (nDec < 0) return v;
+  return RoundToMultiple(v, StepFromDecimals(EffectiveDecimals(nDec)));
+}
+
+double ScaleAndRound(double v, double factor, int nDec) {
+  return RoundToMultiple(v * factor, StepFromDecimals(EffectiveDecimals(nDec)));
+}
+
+double NextMultipleUp(double v, double step) {
+  if (step == 0.0) return v;
+  return (std::trunc(v / step) + 1.0) * step;
+}
+
+double TruncToMultiple(double v, double step) {
+  if (step == 0.0) return v;
+  return std::trunc(v / step) * step;
+}
+
+double NextUpToDecimals(double v, int nDec) {
+  if (nDec < 0) return v;
+  return NextMultipleUp(v, StepFromDecimals(EffectiveDecimals(nDec)));
+}
+
+double TruncToDecimals(double v, int nDec) {
+  if (nDec < 0) return v;
+  return TruncToMultiple(v, StepFromDecimals(EffectiveDecimals(nDec)));
+}
+
+double ResolutionFromNDec(double nDec) {
+  if (nDec >= NDEC_INTEGER) return 1.0;
+  return 1.0 / std::pow(10.0, nDec);
+}
+
+CString FormatNumber(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  char buf[kNumBuf];
+  int n = FormatNumberInto(buf, v, nDec, bTrimZeros, bTrimPoint);
+  return CString(std::string_view(buf, static_cast<size_t>(n)));
+}
+
+CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  return FormatNumber(v, nDec, bTrimZeros, bTrimPoint);
+}
+
+void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  char buf[kNumBuf];
+  int n = FormatNumberInto(buf, v, nDec, bTrimZeros, bTrimPoint);
+  out += std::string_view(buf, static_cast<size_t>(n));
+}
+
+CString IntToString(int n) {
+  char buf[16];
+  char* p = std::to_chars(buf, buf + sizeof buf, n).ptr;
+  return CString(std::string_view(buf, static_cast<size_t>(p - buf)));
+}
+
+BOOL StringToDouble(const CString& s, double* value) {
+  if (value) *value = qmr::Atof(s.c_str());
+  return TRUE;
+}
+
+double Distance(double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1;
+  double dy = y2 - y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double CrossProduct(double a, double b, double c, double d) { return a * d - b * c; }
+
+double Angle(double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1;
+  double dy = y2 - y1;
+  double a;
+  if (dx == 0.0)
+    a = dy >= 0.0 ? kPi / 2.0 : 3.0 * kPi / 2.0;
+  else if (dx > 0.0)
+    a = std::atan(dy / dx);
+  else
+    a = std::atan(dy / dx) + kPi;
+  if (a < 0.0001) a += 2.0 * kPi;
+  return a;
+}
+
+namespace {
+
+double Period(BOOL bDegrees) { return bDegrees ? 360.0 : 360.0 * kPi / 180.0; }
+
+// a minus a whole number of periods (the quotient truncated toward zero). The
+// quotient stays a double so that huge angles cannot overflow an int.
+double ReduceByPeriods(double a, double period) { return a - std::trunc(a / period) * period; }
+
+}  // namespace
+
+double NormalizeAngle0ToPeriod(double a, BOOL bDegrees) {
+  double p = Period(bDegrees);
+  double r = ReduceByPeriods(a, p);
+  if (r < 0.0) return r + p;
+  if (r >= p) return r - p;
+  return r;
+}
+
+double NormalizeAngleHalfPeriod(double a, BOOL bDegrees) {
+  double p = Period(bDegrees);
+  double r = ReduceByPeriods(a, p);
+  if (r <= -p / 2.0) return r + p;
+  if (r > p / 2.0) return r - p;
+  return r;
+}
+
+double SideOfLine(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (Distance(x1, y1, x2, y2) < kGeomTol) return 1.0;
+  double a = Angle(x1, y1, x2, y2);
+  double c = CrossProduct(std::cos(a), std::sin(a), x3 - x1, y3 - y1);
+  if (std::fabs(c) < kGeomTol) return 1.0;
+  return c >= kGeomTol ? 1.0 : -1.0;
+}
+
+double PerpendicularAngle(double x1, double y1, double x2, double y2, double /*unused*/, double x3, double y3) {
+  if (Distance(x1, y1, x2, y2) < kGeomTol) return Angle(x1, y1, x3, y3);
+  double a = Angle(x1, y1, x2, y2);
+  return SideOfLine(x1, y1, x2, y2, x3, y3) >= 0.0 ? a + kPi / 2.0 : a - kPi / 2.0;
+}
+
+BOOL PointsCoincide(double x1, double y1, double x2, double y2, double tolX, double tolY) {
+  if (!(tolX > kGeomTol)) tolX = kGeomTol;
+  if (!(tolY > kGeomTol)) tolY = kGeomTol;
+  return (RoundToMultiple(std::fabs(x1 - x2), tolX) < tolX && RoundToMultiple(std::fabs(y1 - y2), tolY) < tolY) ? TRUE
+                                                                                                                : FALSE;
+}
+
+void SplitWords(CString text, CStringArray& words, BOOL bQuotes) {
+  words.clear();
+  std::string& s = text.str();
+  for (char& c : s)
+    if (c == '\t') c = ' ';
+  s += ' ';
+  const size_t n = s.size();
+  size_t pos = 0;
+  while (pos < n) {
+    while (pos < n && s[pos] == ' ') ++pos;
+    if (pos >= n) break;
+    char q = s[pos];
+    if (bQuotes && (q == '"' || q == '\'')) {
+      size_t start = pos + 1;
+      size_t close = s.find(q, start);
+      size_t stop = close == std::string::npos ? n : close;
+      std::string w;
+      w.reserve(stop - start + 2);
+      w += q;
+      w.append(s, start, stop - start);
+      w += q;
+      words.emplace_back(std::move(w));
+      pos = close == std::string::npos ? n : close + 1;
+    } else {
+      size_t blank = s.find(' ', pos);
+      if (blank == std::string::npos) break;
+      words.emplace_back(s.substr(pos, blank - pos));
+      pos = blank + 1;
+    }
+  }
+}
+
+CString GetNthWord(const CString& text, int n, BOOL bQuotes) {
+  if (n < 1) return CString();
+  CStringArray words;
+  SplitWords(text, words, bQuotes);
+  if (static_cast<size_t>(n) > words.size()) return CString();
+  return words[static_cast<size_t>(n - 1)];
+}
+
+BOOL ExpandChrEscape(CString* text) {
+  if (text == nullptr) return TRUE;
+  int start = text->Find("chr(");
+  if (start < 0) return TRUE;
+  int close = text->Find(')', start + 4);
+  if (close < 0) close = text->GetLength() - 1;
+  CString digits = text->Mid(start + 4, close - (start + 4));
+  int code = qmr::Atoi(digits.c_str());
+  char ch = static_cast<char>(static_cast<unsigned char>(static_cast<unsigned int>(code) & 0xFFu));
+  text->str().replace(static_cast<size_t>(start), static_cast<size_t>(close - start + 1), 1, ch);
+  return FALSE;
+}
+
+CString PadWithSpaces(const CString& text) {
+  CString r(' ');
+  r += text;
+  r += ' ';
+  return r;
+}

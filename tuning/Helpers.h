@@ -1,0 +1,87 @@
+// Shared free functions: rounding and formatting of NC numbers, plane geometry
+// tests with their fixed tolerances, word splitting, chr(N) expansion and a few
+// small text builders. No state; every function is a pure function of its
+// arguments (ExpandChrEscape and SplitWords write only through their outputs).
+//
+// The decimals value 4545 marks an integer written without a decimal point;
+// 0 decimals writes the integer followed by a point.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Collections.h"
+#include "platform/StringTable.h"  // LoadResString
+#include "platform/Types.h"
+
+// Decimals value meaning "integer, no decimal point".
+inline constexpr int NDEC_INTEGER = 4545;
+
+// ---- Numbers ----
+
+// v rounded to a multiple of step, halves away from zero; step 0 gives v.
+double RoundToMultiple(double v, double step);
+// nDec < 0: v; else rounded to nDec decimals (4545: to an integer).
+double RoundToDecimals(double v, int nDec);
+// v * factor rounded to nDec decimals (4545: integer); a negative nDec rounds
+// to a power of ten (-1: multiples of 10).
+double ScaleAndRound(double v, double factor, int nDec);
+// (trunc(v/step) + 1) * step: one step up, also when v is already a multiple.
+double NextMultipleUp(double v, double step);
+// trunc(v/step) * step.
+double TruncToMultiple(double v, double step);
+double NextUpToDecimals(double v, int nDec);
+double TruncToDecimals(double v, int nDec);
+// 1.0 for nDec >= 4545, else 1/10^nDec.
+double ResolutionFromNDec(double nDec);
+
+// The number text of an NC word: 4545 -> "%d" of the truncated value; 0 ->
+// "%d."; 1..5 -> "%.Nf"; anything else "%f". Then (not for 4545) trailing
+// zeros and after them a trailing point are trimmed when asked.
+CString FormatNumber(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+// The form the generator's word builders call; same result.
+CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+// Appends the FormatNumber text to out without a temporary string.
+void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+
+CString IntToString(int n);
+// *value = atof(s) in the C locale; always TRUE.
+BOOL StringToDouble(const CString& s, double* value);
+
+// ---- Plane geometry ----
+
+double Distance(double x1, double y1, double x2, double y2);
+// a*d - b*c
+double CrossProduct(double a, double b, double c, double d);
+// Direction p1 -> p2 in radians, in [0.0001, 2pi + 0.0001): +x is 2pi.
+double Angle(double x1, double y1, double x2, double y2);
+// Into [0, period): 360 when bDegrees, else 2pi.
+double NormalizeAngle0ToPeriod(double a, BOOL bDegrees);
+// Into (-half, half].
+double NormalizeAngleHalfPeriod(double a, BOOL bDegrees);
+// +1.0 when p3 is left of p1 -> p2 or on it (within 0.0005), -1.0 when right.
+double SideOfLine(double x1, double y1, double x2, double y2, double x3, double y3);
+// Direction perpendicular to p1 -> p2 toward the side of p3; not normalised.
+// The fifth argument is not read.
+double PerpendicularAngle(double x1, double y1, double x2, double y2, double unused, double x3, double y3);
+// TRUE when both coordinate distances are below half their tolerance (each
+// tolerance at least 0.0005).
+BOOL PointsCoincide(double x1, double y1, double x2, double y2, double tolX, double tolY);
+
+// ---- Text ----
+
+// words emptied, then filled with the blank- or tab-separated words of text.
+// With bQuotes a word starting with " or ' runs to the matching quote and is
+// stored with its quotes.
+void SplitWords(CString text, CStringArray& words, BOOL bQuotes);
+// Word n (from 1); "" when n < 1 or past the last word.
+CString GetNthWord(const CString& text, int n, BOOL bQuotes);
+// Replaces the first "chr(N)" by the byte N mod 256. FALSE after a replacement,
+// TRUE when there was nothing to replace: callers loop until TRUE.
+BOOL ExpandChrEscape(CString* text);
+// " " + text + " ", for whole-word searches.
+CString PadWithSpaces(const CString& text);
+
+// Empties an owning array (each element is destroyed through its deleter).
+template <class Arr>
+void DeleteAllObArray(Arr& arr) {
+  arr.clear();
+}
