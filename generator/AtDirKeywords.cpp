@@ -1,0 +1,87 @@
+#include "generator/AtDirKeywords.h"
+
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+
+CAtDirKeywords::CAtDirKeywords(CString& word) {
+  int open = word.Find('[');
+  if (open < 0) return;
+  CString args = word.Mid(open + 1);
+  args.Replace(',', ' ');
+  args.Replace(']', ' ');
+  args.Insert(0, ' ');
+  args.MakeUpper();
+  m_strArgs = args;
+  args.Replace('(', ' ');
+  args.Replace(')', ' ');
+  m_strKeywords = args;
+  word = word.Left(open);
+}
+
+BOOL CAtDirKeywords::HasKeyword(UINT id) const {
+  if (m_strKeywords.IsEmpty()) return FALSE;
+  const char* kw = qmr::FindResString(id);
+  if (kw == nullptr) kw = "";
+  std::string padded;
+  padded.reserve(16);
+  padded += ' ';
+  padded += kw;
+  padded += ' ';
+  return m_strKeywords.str().find(padded) != std::string::npos ? TRUE : FALSE;
+}
+
+BOOL CAtDirKeywords::IsNormal(BOOL def) const { return HasKeyword(IDS_KW_NORMAL) ? TRUE : def; }
+BOOL CAtDirKeywords::IsSpecial(BOOL def) const { return HasKeyword(IDS_KW_SPECIAL) ? TRUE : def; }
+BOOL CAtDirKeywords::IsCos(BOOL def) const { return HasKeyword(IDS_KW_COS) ? TRUE : def; }
+BOOL CAtDirKeywords::IsSin(BOOL def) const { return HasKeyword(IDS_KW_SIN) ? TRUE : def; }
+BOOL CAtDirKeywords::HasIncBy(BOOL def) const { return HasKeyword(IDS_KW_INCBY) ? TRUE : def; }
+BOOL CAtDirKeywords::HasSetTo(BOOL def) const { return HasKeyword(IDS_KW_SETTO) ? TRUE : def; }
+BOOL CAtDirKeywords::IsMoveTo(BOOL def) const { return HasKeyword(IDS_KW_MOVETO) ? TRUE : def; }
+
+BOOL CAtDirKeywords::IsModal(BOOL def) const {
+  if (HasKeyword(IDS_KW_MODAL)) return TRUE;
+  if (HasKeyword(IDS_KW_NONMODAL)) return FALSE;
+  return def;
+}
+
+BOOL CAtDirKeywords::IsAbs(BOOL def) const {
+  if (HasKeyword(IDS_KW_INC)) return FALSE;
+  if (HasKeyword(IDS_KW_ABS)) return TRUE;
+  return def;
+}
+
+BOOL CAtDirKeywords::UseWord(BOOL def) const {
+  if (HasKeyword(IDS_KW_WORD)) return TRUE;
+  if (HasKeyword(IDS_KW_DATA)) return FALSE;
+  return def;
+}
+
+BOOL CAtDirKeywords::UseAxis1(BOOL def) const { return HasKeyword(IDS_KW_A2) ? FALSE : def; }
+BOOL CAtDirKeywords::UseAxis2(BOOL def) const { return HasKeyword(IDS_KW_A1) ? FALSE : def; }
+
+bool CAtDirKeywords::FindArgText(const CString& name, CString& value) const {
+  int p = m_strArgs.Find(name.c_str());
+  if (p < 0) return false;
+  int q = m_strArgs.Find(')', p);
+  if (q < 0) return false;
+  int from = p + name.GetLength() + 1;
+  value = m_strArgs.Mid(from, q - from);
+  return true;
+}
+
+int CAtDirKeywords::GetIntArg(const CString& name, int def) const {
+  CString v;
+  if (!FindArgText(name, v)) return def;
+  return qmr::Atoi(v.c_str());
+}
+
+double CAtDirKeywords::GetRealArg(const CString& name, double def) const {
+  CString v;
+  if (!FindArgText(name, v)) return def;
+  return qmr::Atof(v.c_str());
+}
+
+int CAtDirKeywords::GetNDec(int def) const { return GetIntArg(LoadResString(IDS_KW_NDEC), def); }
+int CAtDirKeywords::GetIncBy(int def) const { return GetIntArg(LoadResString(IDS_KW_INCBY), def); }
+double CAtDirKeywords::GetFactor(double def) const { return GetRealArg(LoadResString(IDS_KW_FACTOR), def); }
+double CAtDirKeywords::GetSetTo(double def) const { return GetRealArg(LoadResString(IDS_KW_SETTO), def); }

@@ -1,0 +1,67 @@
+// The keyword list of one directive word: the part between "[" and "]" after
+// its name, with the keyword tests and the argument readers.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+// String-table identifiers of the keywords.
+enum : UINT {
+  IDS_KW_A1 = 20501,
+  IDS_KW_A2 = 20502,
+  IDS_KW_WORD = 20504,
+  IDS_KW_DATA = 20505,
+  IDS_KW_ABS = 20506,
+  IDS_KW_INC = 20507,
+  IDS_KW_MODAL = 20508,
+  IDS_KW_NONMODAL = 20509,
+  IDS_KW_INCBY = 20510,
+  IDS_KW_SETTO = 20511,
+  IDS_KW_NORMAL = 20512,
+  IDS_KW_SPECIAL = 20513,
+  IDS_KW_MOVETO = 20514,
+  IDS_KW_NDEC = 20516,
+  IDS_KW_FACTOR = 20517,
+  IDS_KW_COS = 20518,
+  IDS_KW_SIN = 20519,
+  IDS_KW_RADIAL = 20520,
+  IDS_KW_SILENT = 20521,
+};
+
+class CAtDirKeywords {
+ public:
+  // Fills the keyword and argument texts from word and cuts word before its
+  // first "[".
+  explicit CAtDirKeywords(CString& word);
+  virtual ~CAtDirKeywords() = default;
+
+  BOOL HasKeyword(UINT id) const;
+  BOOL IsNormal(BOOL def) const;
+  BOOL IsSpecial(BOOL def) const;
+  BOOL IsCos(BOOL def) const;
+  BOOL IsSin(BOOL def) const;
+  BOOL HasIncBy(BOOL def) const;
+  BOOL HasSetTo(BOOL def) const;
+  BOOL IsMoveTo(BOOL def) const;
+  BOOL IsModal(BOOL def) const;
+  BOOL IsAbs(BOOL def) const;
+  BOOL UseWord(BOOL def) const;
+  BOOL UseAxis1(BOOL def) const;
+  BOOL UseAxis2(BOOL def) const;
+  int GetIntArg(const CString& name, int def) const;
+  double GetRealArg(const CString& name, double def) const;
+  int GetNDec(int def) const;
+  int GetIncBy(int def) const;
+  double GetFactor(double def) const;
+  double GetSetTo(double def) const;
+  CString GetArgs() const { return m_strArgs; }
+  const CString& GetKeywords() const { return m_strKeywords; }
+
+ private:
+  // The text between the keyword name and the first ")" after it; false when
+  // the name or the ")" is missing.
+  bool FindArgText(const CString& name, CString& value) const;
+
+  CString m_strKeywords;
+  CString m_strArgs;
+};

@@ -1,0 +1,215 @@
+// The export manager: owns every piece of job state and performs the
+// generation. One instance lives behind all entry points.
+//
+// The member functions are implemented in one source file per concern:
+//   TavrinMgr.cpp        construction and the small setters
+//   MgrLookups.cpp       tuning lookups and the error channel
+//   MgrTemplate.cpp      template engine
+//   MgrDirectives.cpp    directive dispatcher (CAtDirKeywords in AtDirKeywords.*)
+//   MgrGenerate.cpp      generation run, program output and file segments
+//   MgrCoordWords.cpp    coordinate and arc words
+//   MgrElementOutput.cpp element output and tool sequencing
+//   MgrCodeWords.cpp     code, text and job words
+//   MgrNumbering.cpp     program and include numbering
+//   MgrSpeed.cpp         speed words
+//   MgrToolRot.cpp       tool rotation and tangential tools
+//   MgrFly.cpp           fly mode
+//   MgrFacet.cpp         arc faceting
+//   MgrInclude.cpp       include placement and sub-program calls
+//   MgrCF2.cpp           the CFF2 reader member
+#pragma once
+
+#include "generator/BufferMgr.h"
+#include "generator/ControllerState.h"
+#include "generator/DebugMgr.h"
+#include "generator/GeomMgr.h"
+#include "generator/NCData.h"
+#include "generator/Trans.h"
+#include "platform/CString.h"
+#include "platform/Collections.h"
+#include "platform/Types.h"
+#include "tuning/KVItemContainer.h"
+#include "tuning/TavrinOpts.h"
+
+class CAtDirKeywords;
+
+class CTavrinMgr {
+ public:
+  CTavrinMgr();
+  virtual ~CTavrinMgr();
+  CTavrinMgr(const CTavrinMgr&) = delete;
+  CTavrinMgr& operator=(const CTavrinMgr&) = delete;
+
+  // ---- small operations (TavrinMgr.cpp)
+  void SetDate(const CString& text);
+  void SetTime(const CString& text);
+  void SetAutoUnitsToInches(BOOL b);
+  void ClearRunTimeData();
+  void End();
+
+  // ---- tuning lookups and the error channel (MgrLookups.cpp)
+  BOOL GetBool(const CString& key, BOOL def, BOOL bReport = FALSE);
+  int GetInt(const CString& key, int def, BOOL bReport = FALSE);
+  double GetReal(const CString& key, double def, BOOL bReport = FALSE);
+  CString GetExpandedText(const CString& key, BOOL bReport = FALSE);
+  BOOL GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport = FALSE);
+  CString EvaluateRunTimeData(const CString& word);
+  void ReportError(CString msg);
+
+  // ---- template engine (MgrTemplate.cpp)
+  void OutputTemplate(const CString& name);
+  void OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate);
+  CString ExpandTemplateText(CString text);
+  void ScanBlockNumDirectives(const CString& text, BOOL* pSet);
+  CString ApplyBlockNumDirective(CString word, BOOL* pSet);
+  CString AppendBlockDelimiter(CString text);
+  CString BuildNWord();
+
+  // ---- directive dispatcher (MgrDirectives.cpp)
+  CString EvaluateDirective(CString word);
+  CString GetWordSeparator();
+
+  // ---- generation run (MgrGenerate.cpp)
+  void GenerateOutput();
+  BOOL PrepareRunTimeData();
+  void InitOutputTransform(CTrans* t);
+  void OutputMain();
+  void OutputSubs();
+  void OutputGeomData(int prog, CTrans* t);
+  void OutputItem(CNCData* cur, CNCData* next, CTrans* t);
+  void BreakSegment(BOOL bFinalOnly);
+  int MeasureSegmentTrailer();
+
+  // ---- coordinate and arc words (MgrCoordWords.cpp)
+  CString FormatWithNDecKey(double v, CString prefix);
+  CString FormatAx1Value(double v);
+  CString FormatAx2Value(double v);
+  CString BuildStartAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  void CalcArcCenOffsets(BOOL bAbs, double* i, double* j);
+  CString FormatRadiusValue(BOOL bUnsigned);
+  CString BuildRadius(BOOL bUnsigned, BOOL bWord, BOOL bModal);
+  CString BuildSubtended(BOOL bAbs, BOOL bWord, BOOL bModal);
+  CString BuildMidPtWords(const CAtDirKeywords& kw);
+  CString BuildCutWidth(const CAtDirKeywords& kw);
+  CString BuildOverallSize(const CAtDirKeywords& kw);
+  CString BuildLowerLeft(const CAtDirKeywords& kw);
+  CString BuildUpperRight(const CAtDirKeywords& kw);
+  CString BuildBridgeWidth();
+
+  // ---- element output and tool sequencing (MgrElementOutput.cpp)
+  void OutputLine(CNCData* line, CNCData* next, const CTrans& trans, BOOL bFacet);
+  void OutputArc(CNCData* arc, CNCData* next, const CTrans& trans);
+  void OutputSingleArc();
+  void OutputText(CNCData* text, CNCData* next, const CTrans& trans);
+  void ChangeTool();
+  void ToolOn(BOOL bForce);
+  void ToolOff(BOOL bForce, BOOL bKeep);
+  void OutputMove(const CString& tmplName);
+  BOOL IsAtLastOutputPos(double x, double y);
+  BOOL IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double angleDeg);
+
+  // ---- code, text and job words (MgrCodeWords.cpp)
+  CString BuildAbsIncCode(BOOL bModal);
+  CString BuildUnitsCode(BOOL bModal);
+  CString BuildInterpCode(BOOL bModal);
+  CString GetInterpCodeText();
+  CString BuildLineType();
+  CString BuildArcSign();
+  CString BuildToolId();
+  CString BuildBridgeNum();
+  CString BuildSideCode();
+  CString BuildGrainCode();
+  CString BuildBlankX(const CAtDirKeywords& kw);
+  CString BuildBlankY(const CAtDirKeywords& kw);
+  CString BuildRotaryRadius(const CAtDirKeywords& kw);
+  CString BuildTextDataWord(const CAtDirKeywords& kw);
+  CString BuildTextRotWord(const CAtDirKeywords& kw);
+  CString BuildTextHgtWord(const CAtDirKeywords& kw);
+  CString BuildIncludeMirCode(const CAtDirKeywords& kw);
+  CString BuildIncludeMirResetCode(const CAtDirKeywords& kw);
+  CString BuildIncludeRotWord(const CAtDirKeywords& kw);
+  CString BuildIncludeRotResetWord(const CAtDirKeywords& kw);
+  CString BuildFlyModeCode();
+
+  // ---- program and include numbering (MgrNumbering.cpp)
+  CString BuildMainProgNum();
+  CString BuildCurProgNum(const CAtDirKeywords& kw);
+  CString BuildCurProgName();
+  CString BuildIncludeNum();
+  int CalcProgNum(int main, int sub);
+  CString BuildSeqProgNum(int incBy);
+  CString BuildSeqIncludeNum();
+  CString BuildMarkedProgNum();
+
+  // ---- speed words (MgrSpeed.cpp)
+  CString BuildSpeedWords(const CAtDirKeywords& kw);
+  CString CalcCurToolSpeed(BOOL bParam1);
+  BOOL CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out);
+  CString FormatSpeedValue(double v);
+
+  // ---- tool rotation (MgrToolRot.cpp)
+  BOOL IsLiftNeeded(BOOL bForce);
+  void FormatToolRotValue(CString& out, double newRad, double oldRad, CString toolPrefix, BOOL bAbs);
+  void BuildToolRotWord(CString& out, BOOL bStart, BOOL bAbs, BOOL bWord, BOOL bModal);
+  // Handlers of "@AtAngle" (bStart TRUE) / "@FinAngle" (FALSE) and "@SetToolDir".
+  CString BuildAtFinAngle(const CAtDirKeywords& kw, BOOL bStart);
+  CString HandleSetToolDir(const CAtDirKeywords& kw);
+
+  // ---- fly mode (MgrFly.cpp)
+  BOOL CheckArcRatio(double maxDevDeg, double threshold, double sweepDeg, double radius);
+  BOOL CanFlyBetween(CNCData* cur, CNCData* next, double maxDevDeg);
+  void FlyPreCheck();
+  void FlyPostCheck();
+
+  // ---- arc faceting (MgrFacet.cpp)
+  static void FacetArc(CNCData* arc, double tol, unsigned n, COwnedArray<CNCData>* out);
+  static void FacetArcByTol(CNCData* arc, double tol, COwnedArray<CNCData>* out);
+  static void FacetSmallArc(CNCData* arc, double maxAngDeg, COwnedArray<CNCData>* out);
+
+  // ---- include placement (MgrInclude.cpp)
+  void OutputInclude(CNCData* include, CNCData* next, const CTrans& trans);
+
+  // ---- CFF2 reader (MgrCF2.cpp)
+  BOOL ReadCF2File(const CString& path);
+
+  // ---- members, in the documented order
+  CTavrinOpts m_opts;
+  CKVItemContainer m_rtdValues;
+  CString m_strRTDTuneFile;
+  CNCControllerState m_ctl;
+  CNCOutputState m_out;
+  CNCDebugMgr m_debug;
+  CBufferMgr m_buffers;
+  CNCGeomMgr m_geom;
+  CString m_strPendingBlock;
+  BOOL m_bTrimZeros = FALSE;
+  BOOL m_bTrimDPoint = FALSE;
+  BOOL m_bErrorsAsComments = FALSE;
+  CString m_strOpenComment;
+  CString m_strCloseComment;
+  BOOL m_bDefaultTool = FALSE;
+  int m_nNumOfTools = 0;
+  int m_nMaxBytes = -1;
+  int m_nTrailerReserve = 0;
+  BOOL m_bKeepTool = FALSE;
+
+  // Depth of nested expansion: option texts may hold directive words, also
+  // ones that refer back to themselves (MgrTemplate.cpp bounds it).
+  int m_nExpandDepth = 0;
+};
+
+// Free functions of the word builders.
+void SplitTemplateWords(CString text, CStringArray* out);
+void CalcArcMidPoint(CNCData* arc, double* x, double* y);
+CString GetLibraryVersion();
+double SmallRadiusFactor(const CKVItemContainer* tuning, double r);
+double Interpolate(double x, double x1, double x2, double y1, double y2);
+double AngleDiff(double a, double b, BOOL b180Sym);
+void FormatRadialToolAngle(CString& out, CNCData* item, BOOL bAtStart, int nNDec, double rFactor, BOOL bPosIsCW,
+                           double rDEG_Offset, BOOL bTrimZeros, BOOL bTrimDPoint);
+double ArcFacetDeviation(double sweep, unsigned n, double r);
