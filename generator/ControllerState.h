@@ -1,0 +1,108 @@
+// The job data and the running state of the machine during generation, and
+// the modal memory of what was last written.
+#pragma once
+
+#include "generator/NCData.h"
+#include "generator/Trans.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CTavrinOpts;
+
+class CNCControllerState {
+ public:
+  CNCControllerState();
+  virtual ~CNCControllerState() = default;
+  CNCControllerState(const CNCControllerState&) = delete;
+  CNCControllerState& operator=(const CNCControllerState&) = delete;
+
+  void SetTrans(const CTrans& t) { m_trans.CopyFrom(t); }
+  // Takes transformed copies of the current and the next element; each line
+  // or arc is shifted by its tool's software offset.
+  void SetCurItems(CTavrinOpts* opts, const CNCData* cur, const CNCData* next, const CTrans& t);
+  void AdvanceBlockNum(UINT inc);
+  void SetFinalPosition(double x, double y);
+  double GetToolDir(BOOL bDegrees) const;
+  CString GetCurProgName() const { return m_strProgName; }
+
+  double m_dToolDir = 0.0;
+  BOOL m_bToolDirSet = FALSE;
+  int m_nMoveKind = -1;
+  int m_nTile = 0;
+  BOOL m_bFlyMode = FALSE;
+  BOOL m_bAbsMode = TRUE;
+  BOOL m_bToolDown = FALSE;
+  BOOL m_bInches = TRUE;
+  int m_nCurProg = -1;
+  CString m_strProgName;
+  BOOL m_bBlockNumOn = FALSE;
+  int m_nBlockInc = 10;
+  int m_nBlockNum = 0;
+  double m_dLastX = 0.0;
+  double m_dLastY = 0.0;
+  CNCGeomItem m_curItem;
+  CNCGeomItem m_nextItem;
+  CTrans m_trans;
+  BOOL m_bAutoInches = FALSE;
+  CString m_strTime;
+  CString m_strDate;
+  double m_dBlankX = 0.0;
+  double m_dBlankY = 0.0;
+  CString m_strDataSetName;
+  CString m_strTuneFile;
+  CString m_strTuneMenuPick;
+  CString m_strOutputName;
+  CString m_strCADFile;
+  CString m_strMaterialFile;
+  double m_dRotaryRadius = 0.0;
+  BOOL m_bFinalPos = FALSE;
+  double m_dFinalX = 0.0;
+  double m_dFinalY = 0.0;
+};
+
+class CNCOutputState {
+ public:
+  CNCOutputState() { Reset(); }
+  virtual ~CNCOutputState() = default;
+
+  void Reset();
+  void ClearModalWords();
+  void ClearLastAxisWords() {
+    m_strLastAx1.Empty();
+    m_strLastAx2.Empty();
+  }
+  void ResetLastToolAngle() { m_dLastToolAngle = -1.0; }
+  void SetLastToolAngle(double rad);
+
+  BOOL IsNewSubtended(const CString& w) const { return IsNew(m_strLastSubtended, w); }
+  BOOL IsNewCenAx1(const CString& w) const { return IsNew(m_strLastCenAx1, w); }
+  BOOL IsNewCenAx2(const CString& w) const { return IsNew(m_strLastCenAx2, w); }
+  BOOL IsNewRadius(const CString& w) const { return IsNew(m_strLastRadius, w); }
+  BOOL IsNewSpeed2(const CString& w) const { return IsNew(m_strLastSpeed2, w); }
+  BOOL IsNewToolRot(CString w, BOOL bIgnoreSign) const;
+
+  int m_nCurTool = -1;
+  int m_nToolOn = -1;
+  int m_nFlyCode = 0;
+  double m_dLastToolAngle = -1.0;
+  CString m_strLastIncludeRot;
+  CString m_strLastMirCode;
+  CString m_strLastAx1;
+  CString m_strLastAx2;
+  CString m_strLastCenAx1;
+  CString m_strLastCenAx2;
+  CString m_strLastRadius;
+  CString m_strLastAbsInc;
+  CString m_strLastUnits;
+  CString m_strLastInterp;
+  CString m_strLastToolRot;
+  CString m_strLastSpeed1;
+  CString m_strLastSpeed2;
+  CString m_strLastTextRot;
+  CString m_strLastTextHgt;
+  CString m_strLastSubtended;
+
+ private:
+  // An empty remembered word never suppresses the next one.
+  static BOOL IsNew(const CString& last, const CString& w) { return (last.IsEmpty() || last != w) ? TRUE : FALSE; }
+};

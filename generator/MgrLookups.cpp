@@ -1,0 +1,60 @@
+// Tuning lookups with the caller's defaults, and the one error channel.
+#include "generator/DebugMgr.h"
+#include "generator/TavrinMgr.h"
+#include "platform/StringTable.h"
+
+namespace {
+constexpr UINT IDS_COULD_NOT_EVALUATE_KEY = 21277;
+}
+
+BOOL CTavrinMgr::GetBool(const CString& key, BOOL def, BOOL bReport) {
+  BOOL v = def;
+  if (m_opts.GetBool(key, v)) return v;
+  if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
+  return def;
+}
+
+int CTavrinMgr::GetInt(const CString& key, int def, BOOL bReport) {
+  int v = def;
+  if (m_opts.GetInt(key, v)) return v;
+  if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
+  return def;
+}
+
+double CTavrinMgr::GetReal(const CString& key, double def, BOOL bReport) {
+  double v = def;
+  if (m_opts.GetReal(key, v)) return v;
+  if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
+  return def;
+}
+
+CString CTavrinMgr::GetExpandedText(const CString& key, BOOL bReport) {
+  CString text;
+  if (!m_opts.GetText(key, text)) {
+    if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
+    return CString();
+  }
+  if (text.IsEmpty()) return text;
+  return ExpandTemplateText(text);
+}
+
+BOOL CTavrinMgr::GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport) {
+  if (m_opts.GetMulti(key, lines)) return TRUE;
+  if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
+  return FALSE;
+}
+
+CString CTavrinMgr::EvaluateRunTimeData(const CString& word) {
+  CString value;
+  if (m_rtdValues.GetText(word, value)) return value;
+  ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + word);
+  return CString();
+}
+
+void CTavrinMgr::ReportError(CString msg) {
+  m_debug.Add(DEBUG_MESSAGE, msg);
+  if (!m_bErrorsAsComments) return;
+  CString comment = m_strOpenComment + msg + m_strCloseComment;
+  m_debug.Add(DEBUG_BLOCK, comment);
+  m_buffers.AddString(AppendBlockDelimiter(comment));
+}

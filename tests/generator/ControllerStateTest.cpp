@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "generator/ControllerState.h"
+#include "generator/NCData.h"
+#include "tuning/TavrinOpts.h"
+
+TEST(ControllerState, StartValues) {
+  CNCControllerState ctl;
+  EXPECT_EQ(ctl.m_nMoveKind, -1);
+  EXPECT_EQ(ctl.m_nTile, 0);
+  EXPECT_TRUE(ctl.m_bInches);
+  EXPECT_FALSE(ctl.m_bAutoInches);
+  EXPECT_EQ(ctl.m_nBlockNum, 0);
+  EXPECT_FALSE(ctl.m_bFinalPos);
+  EXPECT_TRUE(ctl.m_curItem.IsEmpty());
+  EXPECT_EQ(ctl.m_curItem->GetStartX(), 0.0);
+  EXPECT_EQ(ctl.GetToolDir(TRUE), 0.0);
+}
+
+TEST(ControllerState, AdvanceBlockNumMovesToTheNextMultiple) {
+  struct Case {
+    int from;
+    UINT inc;
+    int to;
+  } cases[] = {{0, 10, 10}, {12, 10, 20}, {15, 10, 20}, {20, 10, 30}, {-5, 10, 10}, {7, 0, 7}, {-50, 10, -40},
+               {INT_MAX - 3, 10, INT_MAX}};
+  for (const auto& c : cases) {
+    CNCControllerState ctl;
+    ctl.m_nBlockNum = c.from;
+    ctl.AdvanceBlockNum(c.inc);
+    EXPECT_EQ(ctl.m_nBlockNum, c.to) << c.from << " + " << c.inc;
+  }
+}
+
+TEST(ControllerState, ToolDirectionInDegrees) {
+  CNCControllerState ctl;
+  ctl.m_dToolDir = M_PI / 2;
+  EXPECT_EQ(ctl.GetToolDir(TRUE), 0.0);  // not set yet
+  ctl.m_bToolDirSet = TRUE;
+  EXPECT_NEAR(ctl.GetToolDir(TRUE), 90.0, 1e-12);
+  EXPECT_DOUBLE_EQ(ctl.GetToolDir(FALSE), M_PI / 2);
+}
+
+TEST(ControllerState, SetCurItemsShiftsOnlyLinesAndArcsByTheirToolOffset) {
+  CTavrinOpts opts;
+  opts.SetInt("nNumOfTools", 3);
+  opts.SetBool("T2_ToolOff_bUse", TRUE);
+  opts.SetReal("T2_ToolOff_rAxis1MM", 1.5);
+  opts.SetReal("T2_ToolOff_rAxis2MM", -2.0);
+  CNCTextData text(2, 0, 10, 10, 20, 10, 0, 0, 0, 0, 5, "A");
+  CNCLineData line(2, 0, 0.0, 10, 10, 20, 10, 0.0, 0);
+  CTrans t;
+  CNCControllerState ctl;
+  ctl.SetCurItems(&opts, &text, &line, t);
+  EXPECT_DOUBLE_EQ(ctl.m_curItem->GetStartX(), 10.0);
+  EXPECT_DOUBLE_EQ(ctl.m_nextItem->GetStartX(), 8.5);
+  EXPECT_DOUBLE_EQ(ctl.m_nextItem->GetStartY(), 12.0);
+  EXPECT_DOUBLE_EQ(ctl.m_trans.m_dOffX, 0.0);
+
+  ctl.SetCurItems(&opts, &line, nullptr, t);
+  EXPECT_DOUBLE_EQ(ctl.m_curItem->GetEndX(), 18.5);
+  EXPECT_DOUBLE_EQ(ctl.m_trans.m_dOffX, -1.5);
+  EXPECT_DOUBLE_EQ(ctl.m_trans.m_dOffY, 2.0);
+  EXPECT_TRUE(ctl.m_nextItem.IsEmpty());
+
+  // Passing a held copy back in is safe.
+  ctl.SetCurItems(&opts, &ctl.m_curItem.Get(), &ctl.m_curItem.Get(), CTrans());
+  EXPECT_DOUBLE_EQ(ctl.m_curItem->GetEndX(), 17.0);
+}
+
+TEST(OutputState, ModalMemory) {
+  CNCOutputState out;
+  EXPECT_EQ(out.m_nCurTool, -1);
+  EXPECT_EQ(out.m_nToolOn, -1);
+  EXPECT_EQ(out.m_dLastToolAngle, -1.0);
+  EXPECT_TRUE(out.IsNewRadius("R5."));
+  out.m_strLastRadius = "R5.";
+  EXPECT_FALSE(out.IsNewRadius("R5."));
+  EXPECT_TRUE(out.IsNewRadius("R6."));
+  out.m_strLastIncludeRot = "G68";
+  out.m_strLastMirCode = "M21";
+  out.ClearModalWords();
+  EXPECT_TRUE(out.IsNewRadius("R5."));
+  EXPECT_EQ(out.m_strLastIncludeRot, "G68");
+  EXPECT_EQ(out.m_strLastMirCode, "M21");
+
+  out.m_strLastToolRot = "-90.";
+  EXPECT_FALSE(out.IsNewToolRot("90.", TRUE));
+  EXPECT_TRUE(out.IsNewToolRot("90.", FALSE));
+  EXPECT_FALSE(out.IsNewToolRot("-90.", FALSE));
+
+  out.SetLastToolAngle(-M_PI / 2);
+  EXPECT_NEAR(out.m_dLastToolAngle, 3 * M_PI / 2, 1e-12);
+}
