@@ -183,6 +183,8 @@ bool HostJob::SendTuning() {
   }
   const auto readLine = m_opts.ignoreRtdDefs ? m_api.Qmr_ReadTuneLineIgnoreRTDDefs : m_api.Qmr_ReadTuneLine;
   const size_t chunk = m_opts.lineChunk > 0 ? m_opts.lineChunk : 1024;
+  // Editors like to start UTF-8 files with a byte order mark.
+  if (m_opts.encoding == Encoding::Utf8 && data.rfind("\xEF\xBB\xBF", 0) == 0) data.erase(0, 3);
   m_api.Qmr_ClearTuning();
   for (const std::string& bytes : SplitLines(data)) {
     const std::wstring line = Decode(bytes, m_opts.encoding);
@@ -395,6 +397,9 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
     return HostJob(api, opts, rep).Run();
   } catch (const std::exception& e) {
     rep.error(std::string("unexpected failure: ") + e.what());
+    return kExitFile;
+  } catch (...) {
+    rep.error("unexpected failure");
     return kExitFile;
   }
 }

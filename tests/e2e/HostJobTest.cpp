@@ -248,7 +248,7 @@ TEST_F(HostJobTest, TuningBytesAreWindows1252OrUtf8AsAsked) {
   qmrtest::WriteFile(tuning, "TEXT s \xE9\x80\n");
   ASSERT_EQ(Run(Opts({})), kExitOk);
   EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLine TEXT s \xC3\xA9\xE2\x82\xAC"});
-  qmrtest::WriteFile(tuning, "TEXT s \xC3\xA9\xE2\x82\xAC\n");
+  qmrtest::WriteFile(tuning, "\xEF\xBB\xBFTEXT s \xC3\xA9\xE2\x82\xAC\n");
   fake.calls.clear();
   ASSERT_EQ(Run(Opts({"--encoding", "utf8"})), kExitOk);
   EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLine TEXT s \xC3\xA9\xE2\x82\xAC"});
