@@ -181,8 +181,12 @@ BOOL PointsCoincide(double x1, double y1, double x2, double y2, double tolX, dou
                                                                                                                 : FALSE;
 }
 
-void SplitWords(CString text, CStringArray& words, BOOL bQuotes) {
-  words.clear();
+namespace {
+
+// Walks the words of text as SplitWords defines them; emit(word) returns
+// false to stop early.
+template <class Emit>
+void WalkWords(CString text, BOOL bQuotes, Emit emit) {
   std::string& s = text.str();
   for (char& c : s)
     if (c == '\t') c = ' ';
@@ -202,23 +206,38 @@ void SplitWords(CString text, CStringArray& words, BOOL bQuotes) {
       w += q;
       w.append(s, start, stop - start);
       w += q;
-      words.emplace_back(std::move(w));
       pos = close == std::string::npos ? n : close + 1;
+      if (!emit(std::move(w))) return;
     } else {
       size_t blank = s.find(' ', pos);
       if (blank == std::string::npos) break;
-      words.emplace_back(s.substr(pos, blank - pos));
+      std::string w = s.substr(pos, blank - pos);
       pos = blank + 1;
+      if (!emit(std::move(w))) return;
     }
   }
 }
 
+}  // namespace
+
+void SplitWords(CString text, CStringArray& words, BOOL bQuotes) {
+  words.clear();
+  WalkWords(std::move(text), bQuotes, [&words](std::string&& w) {
+    words.emplace_back(std::move(w));
+    return true;
+  });
+}
+
 CString GetNthWord(const CString& text, int n, BOOL bQuotes) {
   if (n < 1) return CString();
-  CStringArray words;
-  SplitWords(text, words, bQuotes);
-  if (static_cast<size_t>(n) > words.size()) return CString();
-  return words[static_cast<size_t>(n - 1)];
+  CString result;
+  int i = 0;
+  WalkWords(text, bQuotes, [&](std::string&& w) {
+    if (++i < n) return true;
+    result = CString(std::move(w));
+    return false;
+  });
+  return result;
 }
 
 BOOL ExpandChrEscape(CString* text) {

@@ -1,0 +1,87 @@
+// The job logic of the sample host: everything between a parsed command line
+// and the files written, driven through a table of entry points so that it
+// can run against the real library or a stand-in.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HostLibrary.h"
+#include "HostOptions.h"
+#include "HostText.h"
+
+namespace qmrhost {
+
+struct Reporter {
+  std::function<void(const std::string&)> error;    // the job cannot go on
+  std::function<void(const std::string&)> warning;  // the job goes on
+  std::function<void(const std::string&)> info;     // what was done
+};
+
+// Turns the entries of one output segment into NC text. Entries carry their
+// own block delimiters and are written unchanged; a dwell marker (an entry
+// that begins with the marker text) goes on a line of its own, with the line
+// end the program itself uses (CR LF until a block shows another).
+class SegmentWriter {
+ public:
+  SegmentWriter(std::wstring dwellMarker, Encoding enc);
+
+  void Put(std::wstring_view entry);
+  // Ends the line of a dwell marker that closes the segment.
+  void Finish();
+  // The encoded text so far; the caller may write and clear it at any time.
+  std::string& Bytes() { return m_bytes; }
+
+ private:
+  void Emit(std::wstring_view text);
+
+  std::wstring m_marker;
+  Encoding m_enc;
+  std::wstring m_eol = L"\r\n";
+  bool m_atLineStart = true;
+  bool m_needEol = false;
+  std::string m_bytes;
+};
+
+// Path of segment n (from 1): the first is path itself, the others get "-n"
+// before the extension: out.nc, out-2.nc; out, out-2.
+std::string SegmentPath(const std::string& path, int n);
+
+// Splits file contents into lines, CR LF or LF removed.
+std::vector<std::string> SplitLines(std::string_view data);
+
+// Reads a whole file; false with a reason when it is missing, a directory or
+// unreadable.
+bool ReadWholeFile(const std::string& path, std::string& data, std::string& why);
+// Checks that every input file the options name can be read.
+bool CheckInputFiles(const HostOptions& opts, const Reporter& rep);
+
+class HostJob {
+ public:
+  // api must hold every entry point MissingEntryPoints asks for.
+  HostJob(const QmrApi& api, const HostOptions& opts, Reporter rep);
+
+  // Runs the whole job; the exit status.
+  int Run();
+  const std::vector<std::string>& FilesWritten() const { return m_files; }
+
+ private:
+  std::wstring Take(wchar_t* bstr) const;
+  bool SendTuning();
+  void SendRunTimeData();
+  void SendJobData();
+  bool WriteSegments();
+  bool WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n);
+
+  const QmrApi& m_api;
+  const HostOptions& m_opts;
+  Reporter m_rep;
+  std::vector<std::string> m_files;
+};
+
+// The whole program: parse, check the inputs, load the library, run the job.
+int RunHost(const std::vector<std::string>& args, const std::string& program, const Reporter& rep);
+
+}  // namespace qmrhost

@@ -1,0 +1,56 @@
+// Command line of the sample host.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostText.h"
+
+namespace qmrhost {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFile = 1;     // an input file missing or unreadable, an output not written
+inline constexpr int kExitUsage = 2;    // a bad command line
+inline constexpr int kExitLibrary = 3;  // the library does not load or lacks an entry point
+
+struct Point2 {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct HostOptions {
+  std::string libraryPath;  // empty: beside the executable, else the build's own
+  std::string tuningPath;
+  bool ignoreRtdDefs = false;  // tuning lines through Qmr_ReadTuneLineIgnoreRTDDefs
+  std::string rtdPath;
+  std::vector<std::pair<std::string, std::string>> exprValues;  // expression text -> value
+  std::string cff2Path;
+  std::string outputPath;
+
+  // Job data; unset ones are not sent, except the names and the date and time,
+  // which have defaults (the file paths, the current local time).
+  std::optional<std::string> cadFile, outputName, tuningName, materialFile, dataset, tuneMenuPick;
+  std::optional<std::string> date, time, dateTime;
+  std::optional<Point2> blank, finalPos;
+  bool noFinalPos = false;
+  std::optional<bool> inches;
+  std::optional<double> rotaryRadius;
+  std::optional<short> tile;
+
+  Encoding encoding = Encoding::Cp1252;
+  std::size_t lineChunk = 1024;  // longer tuning lines are sent in pieces
+  bool quiet = false;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// args without the program name. On Error, error says why.
+ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, std::string& error);
+
+std::string UsageText(const std::string& program);
+
+}  // namespace qmrhost

@@ -1,0 +1,137 @@
+#include "HostText.h"
+
+#include <cstdint>
+
+namespace qmrhost {
+namespace {
+
+// Code points of bytes 0x80..0x9F; the five bytes the table leaves undefined
+// keep their own value so that every byte survives a round trip.
+constexpr char32_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+wchar_t ByteToWide(unsigned char c) {
+  if (c >= 0x80 && c <= 0x9F) return static_cast<wchar_t>(kHigh[c - 0x80]);
+  return static_cast<wchar_t>(c);
+}
+
+char WideToByte(wchar_t w) {
+  const auto cp = static_cast<std::uint32_t>(w);
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(static_cast<unsigned char>(cp));
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == cp) return static_cast<char>(static_cast<unsigned char>(0x80 + i));
+  return '?';
+}
+
+// Length of the valid UTF-8 sequence at s[i], 0 when there is none.
+size_t Utf8SeqLen(std::string_view s, size_t i, char32_t* cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    *cp = b0;
+    return 1;
+  }
+  size_t len;
+  char32_t v;
+  char32_t min;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, v = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, v = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, v = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (b & 0x3F);
+  }
+  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  *cp = v;
+  return len;
+}
+
+}  // namespace
+
+std::wstring Cp1252ToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out += ByteToWide(static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string WideToCp1252(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t w : text) out += WideToByte(w);
+  return out;
+}
+
+std::wstring Utf8ToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t cp;
+    const size_t len = Utf8SeqLen(bytes, i, &cp);
+    if (len == 0) {
+      out += ByteToWide(static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      out += static_cast<wchar_t>(cp);
+      i += len;
+    }
+  }
+  return out;
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t w : text) {
+    auto cp = static_cast<std::uint32_t>(w);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = '?';
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t cp;
+    const size_t len = Utf8SeqLen(bytes, i, &cp);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::wstring Decode(std::string_view bytes, Encoding enc) {
+  return enc == Encoding::Utf8 ? Utf8ToWide(bytes) : Cp1252ToWide(bytes);
+}
+
+std::string Encode(std::wstring_view text, Encoding enc) {
+  return enc == Encoding::Utf8 ? WideToUtf8(text) : WideToCp1252(text);
+}
+
+std::wstring ArgToWide(std::string_view arg) { return IsValidUtf8(arg) ? Utf8ToWide(arg) : Cp1252ToWide(arg); }
+
+}  // namespace qmrhost

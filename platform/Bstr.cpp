@@ -1,0 +1,78 @@
+#include "Bstr.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <new>
+
+#include "CodePage.h"
+
+namespace qmr {
+namespace {
+
+using Prefix = std::uint32_t;
+constexpr std::size_t kPrefix = sizeof(Prefix);
+static_assert(kPrefix % alignof(wchar_t) == 0, "characters must stay aligned after the prefix");
+
+// Block of a BSTR of length characters, its prefix set and NUL written; the
+// characters are left to the caller. nullptr when the length cannot be held
+// in the prefix or memory runs out.
+wchar_t* AllocBlock(std::size_t length) noexcept {
+  if (length > std::numeric_limits<Prefix>::max() / sizeof(wchar_t)) return nullptr;
+  const std::size_t bytes = length * sizeof(wchar_t);
+  void* block = std::malloc(kPrefix + bytes + sizeof(wchar_t));
+  if (!block) return nullptr;
+  const Prefix prefix = static_cast<Prefix>(bytes);
+  std::memcpy(block, &prefix, kPrefix);
+  auto* chars = reinterpret_cast<wchar_t*>(static_cast<char*>(block) + kPrefix);
+  chars[length] = L'\0';
+  return chars;
+}
+
+}  // namespace
+
+BSTR BstrAlloc(const wchar_t* text, std::size_t length) {
+  wchar_t* chars = AllocBlock(length);
+  if (!chars) throw std::bad_alloc();
+  if (length) std::memcpy(chars, text, length * sizeof(wchar_t));
+  return chars;
+}
+
+BSTR AllocSysString(const CString& text) {
+  const std::string& s = text.str();
+  wchar_t* chars = AllocBlock(s.size());
+  if (!chars) throw std::bad_alloc();
+  for (std::size_t i = 0; i < s.size(); ++i) chars[i] = AnsiToWideChar(static_cast<unsigned char>(s[i]));
+  return chars;
+}
+
+std::size_t BstrLen(const wchar_t* bstr) {
+  if (!bstr) return 0;
+  Prefix prefix;
+  std::memcpy(&prefix, reinterpret_cast<const char*>(bstr) - kPrefix, kPrefix);
+  return prefix / sizeof(wchar_t);
+}
+
+void BstrFree(BSTR bstr) {
+  if (bstr) std::free(reinterpret_cast<char*>(bstr) - kPrefix);
+}
+
+}  // namespace qmr
+
+extern "C" {
+
+QMR_API wchar_t* QmrBstrAlloc(const wchar_t* text) {
+  if (!text) return nullptr;
+  const std::size_t length = std::wcslen(text);
+  wchar_t* chars = qmr::AllocBlock(length);
+  if (chars && length) std::memcpy(chars, text, length * sizeof(wchar_t));
+  return chars;
+}
+
+QMR_API void QmrBstrFree(wchar_t* bstr) { qmr::BstrFree(bstr); }
+
+QMR_API unsigned int QmrBstrLen(const wchar_t* bstr) { return static_cast<unsigned int>(qmr::BstrLen(bstr)); }
+
+}  // extern "C"

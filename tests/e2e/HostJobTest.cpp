@@ -1,0 +1,497 @@
+// The sample host's job logic against a stand-in library that records every
+// call, and the host program itself on the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "HostJob.h"
+#include "TestUtil.h"
+#include "platform/Bstr.h"
+
+using namespace qmrhost;
+
+namespace {
+
+// ---- The stand-in library ----
+
+struct Fake {
+  std::vector<std::string> calls;  // every call with its arguments, as UTF-8
+  std::vector<std::vector<std::wstring>> segments;
+  int current = -1;  // index into segments, -1: none
+  std::vector<std::deque<std::wstring>> unread;
+  std::deque<std::pair<std::wstring, int>> exprs;
+};
+Fake* g_fake = nullptr;
+
+std::string U(const wchar_t* w) { return WideToUtf8(w ? w : L""); }
+wchar_t* Bstr(const std::wstring& s) { return qmr::BstrAlloc(s.data(), s.size()); }
+void Log(const std::string& s) { g_fake->calls.push_back(s); }
+std::string Num(double d) {
+  CString s;
+  s.Format("%g", d);
+  return s.str();
+}
+
+int ClearTuning() { return Log("ClearTuning"), 0; }
+int AddToTunelineBuffer(const wchar_t* p) { return Log("AddToTunelineBuffer " + U(p)), 0; }
+int ReadTuneLine(const wchar_t* l) { return Log("ReadTuneLine " + U(l)), 0; }
+int ReadTuneLineIgnoreRTDDefs(const wchar_t* l) { return Log("ReadTuneLineIgnoreRTDDefs " + U(l)), 0; }
+int ReadRTDDefFromFile(const wchar_t* p) { return Log("ReadRTDDefFromFile " + U(p)), 0; }
+int GetNextRTDExpr(wchar_t** e, int* isText) {
+  if (g_fake->exprs.empty()) {
+    *e = Bstr(L"");
+    return 0;
+  }
+  *e = Bstr(g_fake->exprs.front().first);
+  *isText = g_fake->exprs.front().second;
+  g_fake->exprs.pop_front();
+  return 0;
+}
+int SetRTDExprValue(const wchar_t* e, const wchar_t* v) { return Log("SetRTDExprValue " + U(e) + " = " + U(v)), 0; }
+int UpdateDefaults(const wchar_t* p) { return Log("UpdateDefaultValuesForExpressions " + U(p)), 0; }
+int SetTuningFileName(const wchar_t* s) { return Log("SetTuningFileName " + U(s)), 0; }
+int SetFileName(const wchar_t* s) { return Log("SetFileName " + U(s)), 0; }
+int SetOutputName(const wchar_t* s) { return Log("SetOutputName " + U(s)), 0; }
+int SetMaterialFile(const wchar_t* s) { return Log("SetMaterialFile " + U(s)), 0; }
+int SetDataSetName(const wchar_t* s) { return Log("SetDataSetName " + U(s)), 0; }
+int SetTuneMenuPick(const wchar_t* s) { return Log("SetTuneMenuPick " + U(s)), 0; }
+int SetDate(const wchar_t* s) { return Log("SetDate " + U(s)), 0; }
+int SetTime(const wchar_t* s) { return Log("SetTime " + U(s)), 0; }
+int SetDateTime(const wchar_t* s) { return Log("SetDateTime " + U(s)), 0; }
+int SetBlankSize(double x, double y) { return Log("SetBlankSize " + Num(x) + " " + Num(y)), 0; }
+int SetAutoUnitsToInches(int i) { return Log("SetAutoUnitsToInches " + Num(i)), 0; }
+int SetRotaryRadius(double r) { return Log("SetRotaryRadius " + Num(r)), 0; }
+int SetTileToOutput(short t) { return Log("SetTileToOutput " + Num(t)), 0; }
+int SetFinalPosition(double x, double y) { return Log("SetFinalPosition " + Num(x) + " " + Num(y)), 0; }
+int SetNullFinalPos() { return Log("SetNullFinalPos"), 0; }
+int OpenCF2File(const wchar_t* p) { return Log("OpenCF2File " + U(p)), 0; }
+int End() {
+  Log("End");
+  g_fake->unread.clear();
+  for (const auto& s : g_fake->segments) g_fake->unread.emplace_back(s.begin(), s.end());
+  g_fake->current = static_cast<int>(g_fake->segments.size()) - 1;
+  return 0;
+}
+int GetNumOfBuffers(short* n) { return *n = static_cast<short>(g_fake->unread.size()), 0; }
+int SetCurBuffer(short n) {
+  Log("SetCurBuffer " + Num(n));
+  if (n >= 1 && n <= static_cast<int>(g_fake->unread.size())) g_fake->current = n - 1;
+  return 0;
+}
+int CurBufferHasMoreData(int* p) {
+  *p = g_fake->current >= 0 && !g_fake->unread[static_cast<size_t>(g_fake->current)].empty();
+  return 0;
+}
+int GetOutputBuffer(wchar_t** out) {
+  std::wstring s;
+  if (g_fake->current >= 0 && !g_fake->unread[static_cast<size_t>(g_fake->current)].empty()) {
+    s = g_fake->unread[static_cast<size_t>(g_fake->current)].front();
+    g_fake->unread[static_cast<size_t>(g_fake->current)].pop_front();
+  }
+  *out = Bstr(s);
+  return 0;
+}
+int GetIODwellStr(wchar_t** out) { return *out = Bstr(L"IODWELL"), 0; }
+int Clear() { return Log("Clear"), 0; }
+
+QmrApi FakeApi() {
+  QmrApi a;
+  a.QmrBstrFree = &QmrBstrFree;
+  a.QmrBstrLen = &QmrBstrLen;
+  a.Qmr_ClearTuning = &ClearTuning;
+  a.Qmr_AddToTunelineBuffer = &AddToTunelineBuffer;
+  a.Qmr_ReadTuneLine = &ReadTuneLine;
+  a.Qmr_ReadTuneLineIgnoreRTDDefs = &ReadTuneLineIgnoreRTDDefs;
+  a.Qmr_ReadRTDDefFromFile = &ReadRTDDefFromFile;
+  a.Qmr_GetNextRTDExpr = &GetNextRTDExpr;
+  a.Qmr_SetRTDExprValue = &SetRTDExprValue;
+  a.Qmr_UpdateDefaultValuesForExpressions = &UpdateDefaults;
+  a.Qmr_SetTuningFileName = &SetTuningFileName;
+  a.Qmr_SetFileName = &SetFileName;
+  a.Qmr_SetOutputName = &SetOutputName;
+  a.Qmr_SetMaterialFile = &SetMaterialFile;
+  a.Qmr_SetDataSetName = &SetDataSetName;
+  a.Qmr_SetTuneMenuPick = &SetTuneMenuPick;
+  a.Qmr_SetDate = &SetDate;
+  a.Qmr_SetTime = &SetTime;
+  a.Qmr_SetDateTime = &SetDateTime;
+  a.Qmr_SetBlankSize = &SetBlankSize;
+  a.Qmr_SetAutoUnitsToInches = &SetAutoUnitsToInches;
+  a.Qmr_SetRotaryRadius = &SetRotaryRadius;
+  a.Qmr_SetTileToOutput = &SetTileToOutput;
+  a.Qmr_SetFinalPosition = &SetFinalPosition;
+  a.Qmr_SetNullFinalPos = &SetNullFinalPos;
+  a.Qmr_OpenCF2File = &OpenCF2File;
+  a.Qmr_End = &End;
+  a.Qmr_GetNumOfBuffers = &GetNumOfBuffers;
+  a.Qmr_SetCurBuffer = &SetCurBuffer;
+  a.Qmr_CurBufferHasMoreData = &CurBufferHasMoreData;
+  a.Qmr_GetOutputBuffer = &GetOutputBuffer;
+  a.Qmr_GetIODwellStr = &GetIODwellStr;
+  a.Qmr_Clear = &Clear;
+  return a;
+}
+
+struct Captured {
+  std::vector<std::string> errors, warnings, infos;
+  Reporter Make() {
+    return Reporter{[this](const std::string& m) { errors.push_back(m); },
+                    [this](const std::string& m) { warnings.push_back(m); },
+                    [this](const std::string& m) { infos.push_back(m); }};
+  }
+};
+
+class HostJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_fake = &fake;
+    dir = qmrtest::MakeTempDir();
+    tuning = dir + "/job.tun";
+    qmrtest::WriteFile(tuning, "BOOL bUseSpace 1 \r\nTEXT sOpenComment (\n\nlast-line-no-eol");
+    cff2 = dir + "/layout.cf2";
+    qmrtest::WriteFile(cff2, "MAIN,x\n");
+  }
+  void TearDown() override { g_fake = nullptr; }
+
+  HostOptions Opts(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--tuning", tuning, "--output", dir + "/out.nc", "--date", "D", "--time", "T"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    HostOptions o;
+    std::string err;
+    EXPECT_EQ(ParseArgs(args, o, err), ParseResult::Run) << err;
+    return o;
+  }
+  int Run(const HostOptions& o) { return HostJob(api, o, cap.Make()).Run(); }
+  std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> r;
+    for (const auto& c : fake.calls)
+      if (c.rfind(prefix, 0) == 0) r.push_back(c);
+    return r;
+  }
+
+  Fake fake;
+  QmrApi api = FakeApi();
+  Captured cap;
+  std::string dir, tuning, cff2;
+};
+
+}  // namespace
+
+TEST_F(HostJobTest, WholeJobInHostOrderAndEverySegmentToItsFile) {
+  fake.segments = {{L"%\r\n", L"N10 G00 X1\r\n"},
+                   {L"N20 ", L"IODWELL1.5]", L"\r\n", L"", L"IODWELL", L"N30 M30\r\n"},
+                   {L"", L"IODWELL"}};
+  HostOptions o = Opts({"--cff2", cff2, "--rotary-radius", "2", "--inches", "--blank", "100,50.5", "--dataset", "Steel",
+                        "--tune-menu-pick", "Pick", "--material", "mat", "--tile", "-1", "--no-final"});
+  ASSERT_EQ(Run(o), kExitOk) << (cap.errors.empty() ? "" : cap.errors[0]);
+
+  const std::vector<std::string> expect = {
+      "ClearTuning",
+      "ReadTuneLine BOOL bUseSpace 1 ",
+      "ReadTuneLine TEXT sOpenComment (",
+      "ReadTuneLine ",
+      "ReadTuneLine last-line-no-eol",
+      "SetTuningFileName " + tuning,
+      "SetFileName " + cff2,
+      "SetOutputName " + dir + "/out.nc",
+      "SetMaterialFile mat",
+      "SetDataSetName Steel",
+      "SetTuneMenuPick Pick",
+      "SetDate D",
+      "SetTime T",
+      "SetAutoUnitsToInches 1",  // before the radius, which it converts
+      "SetRotaryRadius 2",
+      "SetBlankSize 100 50.5",
+      "SetTileToOutput -1",
+      "SetNullFinalPos",
+      "OpenCF2File " + cff2,
+      "End",
+      "SetCurBuffer 1",
+      "SetCurBuffer 2",
+      "SetCurBuffer 3",
+      "Clear",
+  };
+  EXPECT_EQ(fake.calls, expect);
+
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "%\r\nN10 G00 X1\r\n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "N20 \r\nIODWELL1.5]\r\nIODWELL\r\nN30 M30\r\n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-3.nc"), "IODWELL\r\n");
+  EXPECT_EQ(cap.infos.size(), 1u);
+  EXPECT_NE(cap.infos[0].find("3 segments"), std::string::npos) << cap.infos[0];
+  EXPECT_TRUE(cap.errors.empty());
+}
+
+TEST_F(HostJobTest, LongLinesGoInPiecesAndJoinExactly) {
+  qmrtest::WriteFile(tuning, "TEXT sName abcdefghijklmnop\nshort\n");
+  HostOptions o = Opts({"--line-chunk", "8", "--ignore-rtd-defs"});
+  ASSERT_EQ(Run(o), kExitOk);
+  const std::vector<std::string> expect = {"AddToTunelineBuffer TEXT sNa", "AddToTunelineBuffer me abcde",
+                                           "AddToTunelineBuffer fghijklm", "ReadTuneLineIgnoreRTDDefs nop",
+                                           "ReadTuneLineIgnoreRTDDefs short"};
+  std::vector<std::string> got;
+  for (const auto& c : fake.calls)
+    if (c.rfind("AddTo", 0) == 0 || c.rfind("ReadTune", 0) == 0) got.push_back(c);
+  EXPECT_EQ(got, expect);
+  // Exactly the chunk size: no piece of its own.
+  qmrtest::WriteFile(tuning, "12345678\n");
+  fake.calls.clear();
+  ASSERT_EQ(Run(o), kExitOk);
+  EXPECT_TRUE(CallsStartingWith("AddTo").empty());
+  EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLineIgnoreRTDDefs 12345678"});
+}
+
+TEST_F(HostJobTest, TuningBytesAreWindows1252OrUtf8AsAsked) {
+  qmrtest::WriteFile(tuning, "TEXT s \xE9\x80\n");
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLine TEXT s \xC3\xA9\xE2\x82\xAC"});
+  qmrtest::WriteFile(tuning, "\xEF\xBB\xBFTEXT s \xC3\xA9\xE2\x82\xAC\n");
+  fake.calls.clear();
+  ASSERT_EQ(Run(Opts({"--encoding", "utf8"})), kExitOk);
+  EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLine TEXT s \xC3\xA9\xE2\x82\xAC"});
+}
+
+TEST_F(HostJobTest, RunTimeDataExpressionsFromTheCommandLine) {
+  const std::string rtd = dir + "/def.rtd";
+  qmrtest::WriteFile(rtd, "UPD 2020_01_01_00_00_00\n");
+  fake.exprs = {{L"a*2", 0}, {L"who", 1}, {L"b", 0}};
+  fake.segments = {{L"N1\r\n"}};
+  HostOptions o = Opts({"--rtd", rtd, "--expr", "a*2=4.5", "--expr", "who=x=y", "--expr", "zzz=1"});
+  ASSERT_EQ(Run(o), kExitOk);
+  const std::vector<std::string> expect = {"ReadRTDDefFromFile " + rtd, "SetRTDExprValue a*2 = 4.5",
+                                           "SetRTDExprValue who = x=y", "UpdateDefaultValuesForExpressions " + rtd};
+  std::vector<std::string> got;
+  for (const auto& c : fake.calls)
+    if (c.find("RTD") != std::string::npos || c.find("Expr") != std::string::npos) got.push_back(c);
+  EXPECT_EQ(got, expect);
+  ASSERT_EQ(cap.warnings.size(), 2u);
+  EXPECT_NE(cap.warnings[0].find("'b'"), std::string::npos) << cap.warnings[0];
+  EXPECT_NE(cap.warnings[1].find("zzz"), std::string::npos) << cap.warnings[1];
+}
+
+TEST_F(HostJobTest, DefaultsOfTheJobData) {
+  HostOptions o;
+  std::string err;
+  ASSERT_EQ(ParseArgs({"-t", tuning, "-o", dir + "/o.nc", "--datetime", "2009-12-14 10:30", "-q"}, o, err),
+            ParseResult::Run);
+  ASSERT_EQ(Run(o), kExitOk);
+  EXPECT_EQ(CallsStartingWith("SetFileName"), std::vector<std::string>{"SetFileName "});
+  EXPECT_EQ(CallsStartingWith("SetDateTime"), std::vector<std::string>{"SetDateTime 2009-12-14 10:30"});
+  EXPECT_TRUE(CallsStartingWith("SetDate ").empty());
+  EXPECT_TRUE(CallsStartingWith("OpenCF2File").empty());
+  EXPECT_TRUE(CallsStartingWith("SetAutoUnits").empty());
+  EXPECT_TRUE(cap.infos.empty());  // quiet
+  // Without --date and --time the current local time is sent.
+  fake.calls.clear();
+  ASSERT_EQ(ParseArgs({"-t", tuning, "-o", dir + "/o.nc"}, o = HostOptions(), err), ParseResult::Run);
+  ASSERT_EQ(Run(o), kExitOk);
+  ASSERT_EQ(CallsStartingWith("SetDate ").size(), 1u);
+  EXPECT_EQ(CallsStartingWith("SetDate ")[0].size(), std::string("SetDate YYYY-MM-DD").size());
+}
+
+TEST_F(HostJobTest, NoOutputGivesAnEmptyFileAndAWarning) {
+  qmrtest::WriteFile(dir + "/out.nc", "old");
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "");
+  EXPECT_EQ(cap.warnings.size(), 1u);
+  EXPECT_TRUE(CallsStartingWith("SetCurBuffer").empty());
+}
+
+TEST_F(HostJobTest, EntriesWithNulCharactersAreWrittenWhole) {
+  fake.segments = {{std::wstring(L"A\0B\r\n", 5)}};
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), std::string("A\0B\r\n", 5));
+}
+
+TEST_F(HostJobTest, MissingFilesAndMissingEntryPointsStopBeforeTheJob) {
+  HostOptions o = Opts({"--cff2", dir + "/nope.cf2"});
+  EXPECT_EQ(Run(o), kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("nope.cf2"), std::string::npos);
+  EXPECT_TRUE(fake.calls.empty());
+
+  cap = Captured();
+  o = Opts({"--rtd", dir});  // a directory
+  EXPECT_EQ(Run(o), kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("is a directory"), std::string::npos) << cap.errors[0];
+
+  cap = Captured();
+  api.Qmr_OpenCF2File = nullptr;
+  api.Qmr_End = nullptr;
+  EXPECT_EQ(Run(Opts({"--cff2", cff2})), kExitLibrary);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("Qmr_OpenCF2File, Qmr_End"), std::string::npos) << cap.errors[0];
+  EXPECT_TRUE(fake.calls.empty());
+  // An entry point the job does not need may be missing.
+  EXPECT_EQ(MissingEntryPoints(api, Opts({})), std::vector<std::string>{"Qmr_End"});
+}
+
+TEST_F(HostJobTest, OutputThatCannotBeWritten) {
+  fake.segments = {{L"X\r\n"}};
+  HostOptions o = Opts({"--output", dir + "/no/such/dir/out.nc"});
+  EXPECT_EQ(Run(o), kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("cannot write"), std::string::npos);
+  EXPECT_EQ(fake.calls.back(), "Clear");  // the library is still cleared
+}
+
+// ---- Pieces ----
+
+struct WriterCase {
+  std::vector<std::wstring> entries;
+  std::string bytes;
+};
+
+TEST(SegmentWriter, DwellMarkersOnLinesOfTheirOwn) {
+  const WriterCase cases[] = {
+      {{L"N10 G00\r\n", L"N20 ", L"IODWELL1.5]", L"\r\n", L"N30\r\n"}, "N10 G00\r\nN20 \r\nIODWELL1.5]\r\nN30\r\n"},
+      {{L"", L"IODWELL", L"N40\r\n"}, "IODWELL\r\nN40\r\n"},
+      {{L"A\r\n", L"", L"IODWELL"}, "A\r\nIODWELL\r\n"},
+      {{L"IODWELL1]", L" X10\r\n"}, "IODWELL1]\r\n X10\r\n"},
+      // A program with LF delimiters gets LF after its markers.
+      {{L"A\n", L"", L"IODWELL", L"\n", L"B\n"}, "A\nIODWELL\nB\n"},
+      {{L"A\n", L"", L"IODWELL"}, "A\nIODWELL\n"},
+      // Two markers in a row; a block without delimiter.
+      {{L"IODWELL", L"IODWELL2]", L"tail"}, "IODWELL\r\nIODWELL2]\r\ntail"},
+      {{L"iodwell\r\n"}, "iodwell\r\n"},
+      {{}, ""},
+  };
+  for (const WriterCase& c : cases) {
+    SegmentWriter w(L"IODWELL", Encoding::Cp1252);
+    for (const auto& e : c.entries) w.Put(e);
+    w.Finish();
+    EXPECT_EQ(w.Bytes(), c.bytes) << (c.entries.empty() ? "" : WideToUtf8(c.entries[0]));
+  }
+}
+
+TEST(SegmentWriter, Encodings) {
+  SegmentWriter a(L"IODWELL", Encoding::Cp1252);
+  a.Put(L"\u00e9\u20ac\u2603\r\n");
+  EXPECT_EQ(a.Bytes(), "\xE9\x80?\r\n");
+  SegmentWriter b(L"IODWELL", Encoding::Utf8);
+  b.Put(L"\u00e9\u20ac\r\n");
+  EXPECT_EQ(b.Bytes(), "\xC3\xA9\xE2\x82\xAC\r\n");
+}
+
+TEST(HostText, RoundTripsAndFallbacks) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  EXPECT_EQ(WideToCp1252(Cp1252ToWide(all)), all);
+  EXPECT_EQ(Cp1252ToWide("\x80\x81"), std::wstring(L"\u20ac\u0081"));
+  EXPECT_EQ(Utf8ToWide("a\xC3\xA9z"), L"a\u00e9z");
+  // Invalid UTF-8 bytes read as Windows-1252; overlong forms are invalid.
+  EXPECT_EQ(Utf8ToWide("\xE9t\xC0\xAF"), L"\u00e9t\u00c0\u00af");
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
+  EXPECT_EQ(ArgToWide("\xE9"), L"\u00e9");
+  EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "?");
+  EXPECT_EQ(WideToUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(HostFiles, SegmentPathsAndLines) {
+  EXPECT_EQ(SegmentPath("out.nc", 1), "out.nc");
+  EXPECT_EQ(SegmentPath("out.nc", 2), "out-2.nc");
+  EXPECT_EQ(SegmentPath("/a/b.c/out", 12), "/a/b.c/out-12");
+  EXPECT_EQ(SegmentPath("dir/out.tar.nc", 3), "dir/out.tar-3.nc");
+  EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(SplitLines(""), std::vector<std::string>{});
+  EXPECT_EQ(SplitLines("x\n"), std::vector<std::string>{"x"});
+  EXPECT_EQ(SplitLines("\r\n"), std::vector<std::string>{""});
+}
+
+TEST(HostOptions, BadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"-t", "x"},
+      {"-o", "x"},
+      {"-t", "x", "-o", "y", "--bogus"},
+      {"-t", "x", "-o", "y", "stray"},
+      {"-t", "x", "-o"},
+      {"-t", "x", "-o", "y", "--blank", "1"},
+      {"-t", "x", "-o", "y", "--blank", "1,zz"},
+      {"-t", "x", "-o", "y", "--rotary-radius", "nan"},
+      {"-t", "x", "-o", "y", "--tile", "40000"},
+      {"-t", "x", "-o", "y", "--expr", "a=1"},  // no --rtd
+      {"-t", "x", "-o", "y", "--rtd", "r", "--expr", "=1"},
+      {"-t", "x", "-o", "y", "--datetime", "a-b", "--date", "c"},
+      {"-t", "x", "-o", "y", "--final", "1,2", "--no-final"},
+      {"-t", "x", "-o", "y", "--encoding", "latin9"},
+      {"-t", "x", "-o", "y", "--line-chunk", "0"},
+      {"-t", "x", "-o", "y", "--quiet=1"},
+  };
+  for (const auto& args : bad) {
+    HostOptions o;
+    std::string err;
+    EXPECT_EQ(ParseArgs(args, o, err), ParseResult::Error) << ::testing::PrintToString(args);
+    EXPECT_FALSE(err.empty());
+  }
+  HostOptions o;
+  std::string err;
+  EXPECT_EQ(ParseArgs({"-t", "x", "--help"}, o, err), ParseResult::Help);
+  ASSERT_EQ(ParseArgs({"--tuning=x", "-o", "y", "--final=-1.5,2e1", "--tile", "-3", "--mm"}, o, err), ParseResult::Run)
+      << err;
+  EXPECT_EQ(o.tuningPath, "x");
+  EXPECT_DOUBLE_EQ(o.finalPos->x, -1.5);
+  EXPECT_DOUBLE_EQ(o.finalPos->y, 20.0);
+  EXPECT_EQ(*o.tile, -3);
+  EXPECT_EQ(*o.inches, false);
+}
+
+TEST(HostOptions, NumbersReadInTheCLocale) {
+  qmrtest::ScopedCommaLocale comma;
+  HostOptions o;
+  std::string err;
+  ASSERT_EQ(ParseArgs({"-t", "x", "-o", "y", "--rotary-radius", "1.25"}, o, err), ParseResult::Run) << err;
+  EXPECT_DOUBLE_EQ(*o.rotaryRadius, 1.25);
+}
+
+// ---- The program ----
+
+namespace {
+
+struct ProcResult {
+  int status;
+  std::string err;
+};
+
+ProcResult RunProgram(const std::string& args) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string cmd =
+      std::string("'") + QMR_HOST_PATH + "' " + args + " >" + dir + "/out.txt 2>" + dir + "/err.txt";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, qmrtest::ReadFile(dir + "/err.txt")};
+}
+
+}  // namespace
+
+TEST(HostProgram, ExitStatusAndMessages) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string tun = dir + "/t.tun";
+  qmrtest::WriteFile(tun, "BOOL bUseSpace 1 \n");
+  const std::string out = " -o '" + dir + "/o.nc'";
+
+  EXPECT_EQ(RunProgram("--help").status, 0);
+  ProcResult r = RunProgram("--frobnicate");
+  EXPECT_EQ(r.status, kExitUsage);
+  EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos) << r.err;
+
+  r = RunProgram("-t '" + dir + "/missing.tun'" + out);
+  EXPECT_EQ(r.status, kExitFile);
+  EXPECT_NE(r.err.find("missing.tun"), std::string::npos) << r.err;
+
+  // A file that is no library, and a library without the entry points.
+  r = RunProgram("-t '" + tun + "'" + out + " --library '" + tun + "'");
+  EXPECT_EQ(r.status, kExitLibrary);
+  EXPECT_NE(r.err.find("cannot load the library"), std::string::npos) << r.err;
+  r = RunProgram("-t '" + tun + "'" + out + " --library libm.so.6");
+  EXPECT_EQ(r.status, kExitLibrary);
+  EXPECT_NE(r.err.find("lacks the entry point(s) QmrBstrFree"), std::string::npos) << r.err;
+
+  // The default library is found beside the program.
+  r = RunProgram("-t '" + tun + "'" + out);
+  EXPECT_EQ(r.err.find("cannot find"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.status == kExitOk || r.status == kExitLibrary) << r.err;
+}

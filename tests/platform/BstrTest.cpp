@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/Bstr.h"
+
+using namespace qmr;
+
+namespace {
+
+std::uint32_t PrefixOf(const wchar_t* b) {
+  std::uint32_t n;
+  std::memcpy(&n, reinterpret_cast<const char*>(b) - 4, 4);
+  return n;
+}
+
+struct BstrDeleter {
+  void operator()(wchar_t* b) const { QmrBstrFree(b); }
+};
+using Owned = std::unique_ptr<wchar_t, BstrDeleter>;
+
+}  // namespace
+
+TEST(Bstr, LayoutIsByteLengthPrefixAndNul) {
+  Owned b(QmrBstrAlloc(L"abc"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(PrefixOf(b.get()), 3 * sizeof(wchar_t));
+  EXPECT_EQ(QmrBstrLen(b.get()), 3u);
+  EXPECT_EQ(b.get()[3], L'\0');
+  EXPECT_EQ(std::wstring(b.get()), L"abc");
+}
+
+TEST(Bstr, NullAndEmpty) {
+  EXPECT_EQ(QmrBstrAlloc(nullptr), nullptr);
+  EXPECT_EQ(QmrBstrLen(nullptr), 0u);
+  QmrBstrFree(nullptr);
+  Owned e(QmrBstrAlloc(L""));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(QmrBstrLen(e.get()), 0u);
+  EXPECT_EQ(e.get()[0], L'\0');
+  Owned s(AllocSysString(CString()));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(QmrBstrLen(s.get()), 0u);
+}
+
+TEST(Bstr, AllocSysStringMapsWindows1252AndKeepsNuls) {
+  // 0x80 is the euro sign, 0xE9 e-acute, 0xC8 E-grave; the NUL in the middle
+  // (a chr(0) in a block) must not cut the text.
+  const char raw[] = {'A', '\x80', '\0', '\xE9', '\xC8', 'z'};
+  CString text(raw, 6);
+  Owned b(AllocSysString(text));
+  ASSERT_EQ(QmrBstrLen(b.get()), 6u);
+  const wchar_t expect[] = {L'A', 0x20AC, 0, 0xE9, 0xC8, L'z'};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(b.get()[i], expect[i]) << i;
+  EXPECT_EQ(b.get()[6], L'\0');
+  EXPECT_EQ(PrefixOf(b.get()), 6 * sizeof(wchar_t));
+}
+
+TEST(Bstr, AllocWithLengthCopiesEmbeddedNuls) {
+  const wchar_t w[] = {L'x', 0, L'y'};
+  BSTR b = BstrAlloc(w, 3);
+  EXPECT_EQ(BstrLen(b), 3u);
+  EXPECT_EQ(b[2], L'y');
+  EXPECT_EQ(b[3], L'\0');
+  BstrFree(b);
+  BSTR e = BstrAlloc(nullptr, 0);
+  EXPECT_EQ(BstrLen(e), 0u);
+  BstrFree(e);
+}
+
+TEST(Bstr, LengthBeyondThePrefixIsAnAllocationFailure) {
+  EXPECT_THROW(BstrAlloc(nullptr, std::size_t{1} << 31), std::bad_alloc);
+}

@@ -1,0 +1,149 @@
+#include "TavrinOpts.h"
+
+#include "Helpers.h"
+#include "Vocabulary.h"
+
+BOOL CTavrinOpts::ParseTuneLine(const CString& line, int mode) {
+  if (m_rtdDef.ParseLine(line, static_cast<WORD>(mode))) return TRUE;
+  return CKVItemContainer::ParseLine(line);
+}
+
+BOOL CTavrinOpts::WriteLines(CStringList& lines) const {
+  m_rtdDef.WriteLines(lines);
+  CKVItemContainer::WriteLines(lines);
+  return TRUE;
+}
+
+void CTavrinOpts::RemoveAll() {
+  m_rtdDef.RemoveAll();
+  DeleteMap();
+}
+
+BOOL CTavrinOpts::BoolOr(const CString& key, BOOL def) const {
+  BOOL v = def;
+  GetBool(key, v);
+  return v;
+}
+
+double CTavrinOpts::RealOr(const CString& key, double def) const {
+  double v = def;
+  GetReal(key, v);
+  return v;
+}
+
+int CTavrinOpts::GetIntOr(const CString& key, int nDefault) const {
+  int v = nDefault;
+  GetInt(key, v);
+  return v;
+}
+
+BOOL CTavrinOpts::IsStartEndOnBlock() const { return BoolOr(KEY_bStartEndOnBlock, FALSE); }
+
+BOOL CTavrinOpts::IsSubsInAbs() const {
+  return (BoolOr(KEY_bSubsInAbs, FALSE) && BoolOr(KEY_bOutModeAbs, TRUE)) ? TRUE : FALSE;
+}
+
+BOOL CTavrinOpts::IsArcByRad() const { return BoolOr(KEY_bArcByRad, FALSE); }
+BOOL CTavrinOpts::IsArcBySub() const { return BoolOr(KEY_bArcBySub, FALSE); }
+BOOL CTavrinOpts::IsAx1NotRotary() const { return BoolOr(KEY_bAx1IsRot, FALSE) ? FALSE : TRUE; }
+
+BOOL CTavrinOpts::UseSubRotations() const {
+  return (BoolOr(KEY_bUseSubs, TRUE) && BoolOr(KEY_bUseRotations, FALSE)) ? TRUE : FALSE;
+}
+
+BOOL CTavrinOpts::UseSubMirrors() const {
+  return (BoolOr(KEY_bUseSubs, TRUE) && BoolOr(KEY_bUseMirror, FALSE)) ? TRUE : FALSE;
+}
+
+BOOL CTavrinOpts::IsTangential(const CString& prefix) const { return BoolOr(prefix + KEY_bTangential, FALSE); }
+
+BOOL CTavrinOpts::IsTangential180Sym(const CString& prefix) const {
+  return (BoolOr(prefix + KEY_bTangential, FALSE) && BoolOr(prefix + KEY_b180Symmetry, FALSE)) ? TRUE : FALSE;
+}
+
+void CTavrinOpts::GetToolOffset(const CString& prefix, double& ax1, double& ax2) const {
+  ax1 = 0.0;
+  ax2 = 0.0;
+  if (UseSubRotations() || UseSubMirrors()) return;
+  if (!BoolOr(prefix + KEY_ToolOff_bUse, FALSE)) return;
+  ax1 = RealOr(prefix + KEY_ToolOff_rAxis1MM, 0.0);
+  ax2 = RealOr(prefix + KEY_ToolOff_rAxis2MM, 0.0);
+}
+
+int CTavrinOpts::GetAx1NDec(BOOL bInches) const {
+  return bInches ? GetIntOr(KEY_IN_AX1_nNDec, 3) : GetIntOr(KEY_MM_AX1_nNDec, 2);
+}
+
+int CTavrinOpts::GetAx2NDec(BOOL bInches) const {
+  return bInches ? GetIntOr(KEY_IN_AX2_nNDec, 3) : GetIntOr(KEY_MM_AX2_nNDec, 2);
+}
+
+double CTavrinOpts::GetAx1Factor(BOOL bInches) const {
+  return RealOr(bInches ? KEY_IN_AX1_rFactor : KEY_MM_AX1_rFactor, 1.0);
+}
+
+double CTavrinOpts::GetAx2Factor(BOOL bInches) const {
+  return RealOr(bInches ? KEY_IN_AX2_rFactor : KEY_MM_AX2_rFactor, 1.0);
+}
+
+int CTavrinOpts::GetLinearNDec(BOOL bInches) const {
+  return BoolOr(KEY_bAx1IsRot, FALSE) ? GetAx2NDec(bInches) : GetAx1NDec(bInches);
+}
+
+double CTavrinOpts::GetLinearFactor(BOOL bInches) const {
+  return BoolOr(KEY_bAx1IsRot, FALSE) ? GetAx2Factor(bInches) : GetAx1Factor(bInches);
+}
+
+double ResolutionForNDec(int nDec) {
+  if (nDec == NDEC_INTEGER) return 1.0;
+  // 10^|n| by repeated squaring; the magnitude is taken without overflow.
+  unsigned long long e = nDec < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(nDec))
+                                  : static_cast<unsigned long long>(nDec);
+  double x = 1.0, base = 10.0;
+  while (e) {
+    if (e & 1u) x *= base;
+    base *= base;
+    e >>= 1;
+  }
+  return nDec >= 0 ? 1.0 / x : 1.0 / (1.0 / x);
+}
+
+double CTavrinOpts::GetAx1Resolution(BOOL bInches) const { return ResolutionForNDec(GetAx1NDec(bInches)); }
+double CTavrinOpts::GetAx2Resolution(BOOL bInches) const { return ResolutionForNDec(GetAx2NDec(bInches)); }
+double CTavrinOpts::GetLinearResolution(BOOL bInches) const { return ResolutionForNDec(GetLinearNDec(bInches)); }
+
+void CTavrinOpts::GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {
+  const int count = GetIntOr(KEY_nNumOfTools, 0);
+  // Compared unsigned: a negative count admits every tool number.
+  bool defined = tool >= 1 && static_cast<unsigned>(tool) <= static_cast<unsigned>(count);
+  const CString own = MakeToolPrefix(tool);
+  if (defined && BoolOr(own + KEY_bToolUnused, FALSE)) defined = false;
+  if (!defined) {
+    prefix = BoolOr(KEY_bDefaultTool, FALSE) ? MakeToolPrefix(-1) : CString();
+    return;
+  }
+  if (bPhysical && BoolOr(own + KEY_bToolSubordinate, FALSE)) {
+    int n = GetIntOr(own + KEY_nPhysicalTool, tool);
+    prefix = n == 0 ? own : MakeToolPrefix(n);
+    return;
+  }
+  prefix = own;
+}
+
+CString MakeToolPrefix(int tool) {
+  if (tool < 0) return CString("T_");
+  CString s;
+  s.Format("T%d_", tool);
+  return s;
+}
+
+CString WrapInParens(const CTavrinOpts* opts, const CString& text) {
+  BOOL curly = FALSE, round = FALSE;
+  if (opts) {
+    opts->GetBool(KEY_bParenCurly, curly);
+    opts->GetBool(KEY_bParenRound, round);
+  }
+  if (curly) return "{" + text + "}";
+  if (round) return "(" + text + ")";
+  return "[" + text + "]";
+}

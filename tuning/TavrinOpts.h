@@ -1,0 +1,65 @@
+// The tuning of one NC dialect: the typed store plus the run-time data
+// definition, read and written through one stream of tuning lines, and the
+// option getters the generator shares. Every getter states its default.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Types.h"
+#include "tuning/KVItemContainer.h"
+#include "tuning/RunTimeDataDef.h"
+
+class CTavrinOpts : public CKVItemContainer {
+ public:
+  CTavrinOpts() = default;
+  ~CTavrinOpts() override = default;
+
+  // The definition's reader first, then the typed-item reader; TRUE when
+  // either took the line. mode: RTD_MODE_TUNING or RTD_MODE_TUNING_IGNORE.
+  virtual BOOL ParseTuneLine(const CString& line, int mode);
+  // The definition's lines, then the items' lines sorted in among them.
+  BOOL WriteLines(CStringList& lines) const override;
+  // Empties the definition and the items. DeleteMap alone keeps the definition.
+  void RemoveAll() override;
+
+  CRunTimeDataDef* GetRunTimeDataDef() { return &m_rtdDef; }
+  const CRunTimeDataDef* GetRunTimeDataDef() const { return &m_rtdDef; }
+
+  BOOL IsStartEndOnBlock() const;
+  BOOL IsSubsInAbs() const;
+  BOOL IsArcByRad() const;
+  BOOL IsArcBySub() const;
+  BOOL IsAx1NotRotary() const;
+  BOOL UseSubRotations() const;
+  BOOL UseSubMirrors() const;
+  BOOL IsTangential(const CString& prefix) const;
+  BOOL IsTangential180Sym(const CString& prefix) const;
+  // Millimetres; both 0 unless the tool asks for an offset and placed
+  // sub-programs are neither rotated nor mirrored.
+  void GetToolOffset(const CString& prefix, double& ax1, double& ax2) const;
+  int GetIntOr(const CString& key, int nDefault) const;
+  int GetAx1NDec(BOOL bInches) const;
+  int GetAx2NDec(BOOL bInches) const;
+  double GetAx1Factor(BOOL bInches) const;
+  double GetAx2Factor(BOOL bInches) const;
+  int GetLinearNDec(BOOL bInches) const;
+  double GetLinearFactor(BOOL bInches) const;
+  double GetAx1Resolution(BOOL bInches) const;
+  double GetAx2Resolution(BOOL bInches) const;
+  double GetLinearResolution(BOOL bInches) const;
+  // The key prefix of a tool's settings: "T<n>_" for a defined tool (its
+  // physical tool's with bPhysical), else "T_" with a default tool, else "".
+  void GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const;
+
+  CRunTimeDataDef m_rtdDef;
+
+ private:
+  BOOL BoolOr(const CString& key, BOOL def) const;
+  double RealOr(const CString& key, double def) const;
+};
+
+// "T_" for a negative tool (the default tool), else "T<tool>_".
+CString MakeToolPrefix(int tool);
+// "{text}" with bParenCurly, "(text)" with bParenRound, else "[text]".
+CString WrapInParens(const CTavrinOpts* opts, const CString& text);
+// 1.0 for 4545 decimals, else 10^-nDec (by repeated squaring).
+double ResolutionForNDec(int nDec);
