@@ -35,6 +35,8 @@ double RaiseToHalfChord(double radius, double half, bool neg, int decL) {
 
 }  // namespace
 
+bool HasScale(const CTrans& t) { return t.m_dScaleX != 0.0 && t.m_dScaleY != 0.0; }
+
 double ArcResolution(int nDec) {
   if (static_cast<unsigned>(nDec) >= 4545u) return 1.0;
   return 1.0 / std::pow(10.0, nDec);
@@ -86,6 +88,8 @@ ArcTransformResult TransformSmallArc(const ArcGeometry& a, const CTrans& t) {
   ArcTransformResult out;
   ArcGeometry& r = out.arc;
   r = a;
+  out.outEnd = a.end;
+  if (!HasScale(t)) return out;
   r.start = TransformPoint(t, a.start, TRUE);
   r.end = TransformPoint(t, a.end, TRUE);
   const ArcPt exactCen = TransformPoint(t, a.centre, TRUE);
@@ -128,9 +132,7 @@ ArcTransformResult TransformSmallArc(const ArcGeometry& a, const CTrans& t) {
     const ArcPt cands[4] = {{tx, ty}, {ux, ty}, {ux, uy}, {tx, uy}};
     for (const ArcPt& c : cands) best = PickArcCenCandidate(res, h, kx, ky, r.start, r.end, c, best);
     r.centre = best;
-  }
 
-  if (!coincide) {
     const bool neg = r.radius < 0.0;
     t.ScaleLength(r.radius, FALSE);
     const double half = Dist(ToRatio(r.start, kx, ky), ToRatio(r.end, kx, ky)) * 0.5;
@@ -150,6 +152,8 @@ ArcTransformResult TransformLargeArc(const ArcGeometry& a, const CTrans& t) {
   ArcTransformResult out;
   ArcGeometry& r = out.arc;
   r = a;
+  out.outEnd = a.end;
+  if (!HasScale(t)) return out;
   out.outEnd = TransformPoint(t, a.end, FALSE);
   r.start = TransformPoint(t, a.start, TRUE);
   const ArcPt exactEnd = TransformPoint(t, a.end, TRUE);

@@ -38,6 +38,10 @@ struct ArcTransformResult {
   AxisRatios ratios;
 };
 
+// A zero axis scale would collapse an arc: the arc transforms then leave it
+// as it is.
+bool HasScale(const CTrans& t);
+
 // 1.0 for 4545 and for every negative count (read as unsigned), else 10^-n.
 double ArcResolution(int nDec);
 

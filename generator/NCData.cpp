@@ -101,7 +101,7 @@ void Apply(CNCArcData& a, const ArcTransformResult& r) {
 
 void CNCArcData::Transform(const CTrans& t) {
   // A zero axis scale would collapse the arc: keep the drawing coordinates.
-  if (t.m_dScaleX == 0.0 || t.m_dScaleY == 0.0) return;
+  if (!HasScale(t)) return;
   if (IsLargeArc()) {
     TransformLargeArc(t);
     return;
@@ -110,7 +110,7 @@ void CNCArcData::Transform(const CTrans& t) {
 }
 
 void CNCArcData::TransformLargeArc(const CTrans& t) {
-  if (t.m_dScaleX == 0.0 || t.m_dScaleY == 0.0) return;
+  if (!HasScale(t)) return;
   Apply(*this, ::TransformLargeArc(GeometryOf(*this), t));
 }
 

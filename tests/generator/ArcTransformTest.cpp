@@ -221,6 +221,15 @@ TEST(ArcTransform, ZeroScaleKeepsDrawingCoordinates) {
       EXPECT_EQ(a.GetEndY(), endY);
       EXPECT_EQ(a.GetRadius(), 10.123);
       EXPECT_EQ(a.m_dRatioY, 1.0);
+      ArcGeometry g;
+      g.start = {10.123, 0};
+      g.end = {0, endY};
+      g.radius = 10.123;
+      for (const ArcTransformResult& r : {TransformSmallArc(g, t), TransformLargeArc(g, t)}) {
+        EXPECT_EQ(r.arc.start.x, 10.123);
+        EXPECT_EQ(r.outEnd.y, endY);
+        EXPECT_EQ(r.arc.radius, 10.123);
+      }
     }
   }
 }
