@@ -354,6 +354,11 @@ TEST(TuningStore, EnumerationAndKeyWalk) {
     keys.push_back(key);
   }
   EXPECT_EQ(keys, (std::vector<CString>{"a", "b", "c"}));
+  // Positions compare and assign like the original's null positions.
+  CKVItemContainer::POSITION p = NULL;
+  EXPECT_TRUE(p == NULL);
+  p = s.GetStartPosition();
+  EXPECT_TRUE(p != NULL);
 
   pos = s.FindPosition("b");
   ASSERT_TRUE(pos);

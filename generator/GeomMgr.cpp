@@ -1,0 +1,220 @@
+#include "generator/GeomMgr.h"
+
+#include <cmath>
+
+#include "tuning/Helpers.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Indices are tested as unsigned numbers, so negative ones are out of range.
+template <class T>
+T* At(const COwnedArray<T>& arr, int i) {
+  return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)].get() : nullptr;
+}
+
+}  // namespace
+
+bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b) {
+  if (a.m_strName != b.m_strName) return false;
+  if (!bIgnoreRot) {
+    const double d = NormalizeAngleHalfPeriod(a.m_dAngle - b.m_dAngle, FALSE);
+    if (std::fabs(d) > 0.0001) return false;
+  }
+  if (!bIgnoreMirror) {
+    if (a.m_bMirrorX != b.m_bMirrorX || a.m_bMirrorY != b.m_bMirrorY) return false;
+  }
+  return true;
+}
+
+// Building
+
+void CNCGeomMgr::StartMain(const CString& name, double x, double y, int side, int grain) {
+  RemoveAll();
+  m_arrGeomData.push_back(std::make_unique<CNCGeomData>(name, x, y, side, grain));
+  m_nCurGeomData = 0;
+}
+
+void CNCGeomMgr::StartSub(const CString& name, double x, double y, int side, int grain) {
+  m_arrGeomData.push_back(std::make_unique<CNCGeomData>(name, x, y, side, grain));
+  m_nCurGeomData = GetGeomDataCount() - 1;
+}
+
+void CNCGeomMgr::Append(std::unique_ptr<CNCData> p) {
+  if (CNCGeomData* g = GetCurGeomData()) g->m_arrData.push_back(std::move(p));
+}
+
+void CNCGeomMgr::AddLine(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
+                         double bridgeWidth, int bridgeNum) {
+  if (!GetCurGeomData()) return;
+  Append(std::make_unique<CNCLineData>(type, lineType, cutWidth, xs, ys, xe, ye, bridgeWidth, bridgeNum));
+}
+
+void CNCGeomMgr::AddArc(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
+                        double yc, double radius, double bridgeWidth, int bridgeNum) {
+  if (!GetCurGeomData()) return;
+  Append(
+      std::make_unique<CNCArcData>(type, lineType, cutWidth, xs, ys, xe, ye, xc, yc, radius, bridgeWidth, bridgeNum));
+}
+
+void CNCGeomMgr::AddText(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
+                         double rotation, double ang2, double len2, double height, const CString& text) {
+  if (m_nCurGeomData != 0 || !GetCurGeomData()) return;
+  Append(std::make_unique<CNCTextData>(type, lineType, x1, y1, x2, y2, len1, rotation, ang2, len2, height, text));
+}
+
+void CNCGeomMgr::AddInclude(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
+                            int mirrorY) {
+  if (!GetCurGeomData()) return;
+  Append(std::make_unique<CNCIncludeData>(name, x, y, x2, y2, angle, mirrorX, mirrorY));
+}
+
+void CNCGeomMgr::RemoveAll() {
+  m_arrGeomData.clear();
+  m_arrIncludes.clear();
+}
+
+// Queries
+
+CNCGeomData* CNCGeomMgr::GetCurGeomData() { return At(m_arrGeomData, m_nCurGeomData); }
+
+CNCGeomData* CNCGeomMgr::GetGeomData(int i) const { return At(m_arrGeomData, i); }
+
+const CIncludeInfo* CNCGeomMgr::GetInclude(int v) const { return At(m_arrIncludes, v); }
+
+int CNCGeomMgr::FindGeomData(const CString& name) const {
+  for (size_t i = 0; i < m_arrGeomData.size(); ++i)
+    if (m_arrGeomData[i] && m_arrGeomData[i]->m_strName == name) return static_cast<int>(i);
+  return -1;
+}
+
+CString CNCGeomMgr::GetGeomDataName(int i) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  return g ? g->m_strName : CString();
+}
+
+BOOL CNCGeomMgr::GetGeomDataCen(int i, double* x, double* y) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  if (!g) return FALSE;
+  if (x) *x = g->m_dCenX;
+  if (y) *y = g->m_dCenY;
+  return TRUE;
+}
+
+BOOL CNCGeomMgr::GetFirstStartPt(int i, double* x, double* y) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  if (!g || g->m_arrData.empty() || !g->m_arrData.front()) return FALSE;
+  if (x) *x = g->m_arrData.front()->GetStartX();
+  if (y) *y = g->m_arrData.front()->GetStartY();
+  return TRUE;
+}
+
+BOOL CNCGeomMgr::GetLastEndPt(int i, double* x, double* y) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  if (!g || g->m_arrData.empty() || !g->m_arrData.back()) return FALSE;
+  if (x) *x = g->m_arrData.back()->GetEndX();
+  if (y) *y = g->m_arrData.back()->GetEndY();
+  return TRUE;
+}
+
+int CNCGeomMgr::GetDataCount(int i) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  return g ? static_cast<int>(g->m_arrData.size()) : 0;
+}
+
+CNCData* CNCGeomMgr::GetData(int i, int j) const {
+  const CNCGeomData* g = At(m_arrGeomData, i);
+  return g ? At(g->m_arrData, j) : nullptr;
+}
+
+int CNCGeomMgr::GetIncludeMark(int v) const {
+  const CIncludeInfo* info = At(m_arrIncludes, v);
+  return info ? info->m_nMark : -1;
+}
+
+BOOL CNCGeomMgr::SetIncludeMark(int v, int blockNum) {
+  CIncludeInfo* info = At(m_arrIncludes, v);
+  if (!info) return FALSE;
+  info->m_nMark = blockNum;
+  return TRUE;
+}
+
+CNCGeomData* CNCGeomMgr::GetGeomDataForInclude(int v) const {
+  if (v < 0) return At(m_arrGeomData, 0);
+  const CIncludeInfo* info = At(m_arrIncludes, v);
+  return info ? At(m_arrGeomData, FindGeomData(info->m_strName)) : nullptr;
+}
+
+int CNCGeomMgr::GetSide(int v) const {
+  const CNCGeomData* g = GetGeomDataForInclude(v);
+  return g ? g->m_nSide : 1;
+}
+
+int CNCGeomMgr::GetGrain(int v) const {
+  const CNCGeomData* g = GetGeomDataForInclude(v);
+  return g ? g->m_nGrain : 1;
+}
+
+BOOL CNCGeomMgr::GetIncludeInfo(int v, int* prog, int* seq, CString* name, BOOL bMirror, BOOL bRot,
+                                CTrans* trans) const {
+  const CIncludeInfo* info = At(m_arrIncludes, v);
+  if (!info) return FALSE;
+  const int p = FindGeomData(info->m_strName);
+  if (p < 0) return FALSE;
+  if (prog) *prog = p;
+  if (seq) *seq = v + 1;
+  if (name) *name = info->m_strName;
+  if (trans) {
+    if (bMirror) {
+      trans->m_bMirrorX = info->m_bMirrorX;
+      trans->m_bMirrorY = info->m_bMirrorY;
+    }
+    if (bRot) trans->m_dAngle = info->m_dAngle;
+  }
+  return TRUE;
+}
+
+// Include variants
+
+int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const {
+  if (!info || m_arrIncludes.empty()) return -1;
+  for (size_t v = 0; v < m_arrIncludes.size(); ++v) {
+    const CIncludeInfo* stored = m_arrIncludes[v].get();
+    if (!stored) continue;
+    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, *info, *stored)) return static_cast<int>(v);
+    // Mirroring in both axes is a half turn: the same geometry.
+    CIncludeInfo equiv(info->m_strName, info->m_dAngle - kPi, info->m_bMirrorX ? FALSE : TRUE,
+                       info->m_bMirrorY ? FALSE : TRUE);
+    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, equiv, *stored)) {
+      info->m_dAngle = equiv.m_dAngle;
+      info->m_bMirrorX = equiv.m_bMirrorX;
+      info->m_bMirrorY = equiv.m_bMirrorY;
+      return static_cast<int>(v);
+    }
+  }
+  return -1;
+}
+
+void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
+  // The list is kept: a second generation on the same geometry finds the same
+  // variants with their marks.
+  for (const auto& prog : m_arrGeomData) {
+    if (!prog) continue;
+    for (const auto& item : prog->m_arrData) {
+      if (!item || !item->IsInclude()) continue;
+      auto* inc = dynamic_cast<CNCIncludeData*>(item.get());
+      if (!inc) continue;
+      auto info = std::make_unique<CIncludeInfo>(inc->GetName(), inc->GetAngle(), inc->GetMirrorX(), inc->GetMirrorY());
+      if (FindInclude(info.get(), bIgnoreRot, bIgnoreMirror) < 0) {
+        m_arrIncludes.push_back(std::move(info));
+      } else if (inc->m_dAngle != info->m_dAngle) {
+        // Matched through the half-turn equivalent: the element takes the
+        // variant's placement.
+        inc->m_dAngle = info->m_dAngle;
+        inc->m_bMirrorX = info->m_bMirrorX;
+        inc->m_bMirrorY = info->m_bMirrorY;
+      }
+    }
+  }
+}

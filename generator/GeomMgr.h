@@ -1,0 +1,106 @@
+// The geometry store: the programs of the job (program 0 is the main program)
+// with their elements, and the include variants, the distinct placements of
+// sub-programs that decide which sub-programs the output contains.
+#pragma once
+
+#include "generator/NCData.h"
+#include "generator/Trans.h"
+#include "platform/CString.h"
+#include "platform/Collections.h"
+#include "platform/Types.h"
+
+// One program.
+class CNCGeomData {
+ public:
+  CNCGeomData(const CString& name, double x, double y, int side, int grain)
+      : m_strName(name), m_dCenX(x), m_dCenY(y), m_nSide(side), m_nGrain(grain) {}
+  virtual ~CNCGeomData() = default;
+
+  COwnedArray<CNCData> m_arrData;  // in the order added
+  CString m_strName;               // found case-sensitively by includes
+  double m_dCenX, m_dCenY;         // reference point, mm
+  int m_nSide;                     // nonzero: inside
+  int m_nGrain;                    // nonzero: horizontal
+};
+
+// One include variant.
+class CIncludeInfo {
+ public:
+  CIncludeInfo(const CString& name, double angle, BOOL mirrorX, BOOL mirrorY)
+      : m_strName(name), m_dAngle(angle), m_bMirrorX(mirrorX), m_bMirrorY(mirrorY) {}
+  virtual ~CIncludeInfo() = default;
+
+  CString m_strName;
+  int m_nMark = -1;  // block number recorded by @MarkAsSub; -1 none
+  double m_dAngle;   // radians
+  BOOL m_bMirrorX;
+  BOOL m_bMirrorY;
+};
+
+// Equality of two placements (names case-sensitive, angles within 0.0001 rad
+// unless bIgnoreRot, mirror flags unless bIgnoreMirror).
+bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b);
+
+class CNCGeomMgr {
+ public:
+  CNCGeomMgr() = default;
+  virtual ~CNCGeomMgr() = default;
+  CNCGeomMgr(const CNCGeomMgr&) = delete;
+  CNCGeomMgr& operator=(const CNCGeomMgr&) = delete;
+
+  // Building. Elements go to the current program; without one they are dropped.
+  void StartMain(const CString& name, double x, double y, int side, int grain);
+  void StartSub(const CString& name, double x, double y, int side, int grain);
+  void AddLine(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double bridgeWidth,
+               int bridgeNum);
+  void AddArc(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc, double yc,
+              double radius, double bridgeWidth, int bridgeNum);
+  // Texts are kept only in the main program.
+  void AddText(int type, int lineType, double x1, double y1, double x2, double y2, double len1, double rotation,
+               double ang2, double len2, double height, const CString& text);
+  void AddInclude(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
+                  int mirrorY);
+  // Deletes every program and variant; the current index stays as it is.
+  void RemoveAll();
+
+  // Queries; every index out of range (negative included) gives the answer
+  // stated in brackets.
+  CNCGeomData* GetCurGeomData();                            // [null]
+  int FindGeomData(const CString& name) const;              // first exact match [-1]
+  CString GetGeomDataName(int i) const;                     // [""]
+  BOOL GetGeomDataCen(int i, double* x, double* y) const;   // [0]
+  BOOL GetFirstStartPt(int i, double* x, double* y) const;  // [0, also without elements]
+  BOOL GetLastEndPt(int i, double* x, double* y) const;     // [0, also without elements]
+  int GetDataCount(int i) const;                            // [0]
+  CNCData* GetData(int i, int j) const;                     // [null]
+  CNCData* GetItem(int i, int j) const { return GetData(i, j); }
+  int GetIncludeMark(int v) const;           // [-1]
+  BOOL SetIncludeMark(int v, int blockNum);  // [0]
+  // v < 0: the main program; else the program named by variant v [null].
+  CNCGeomData* GetGeomDataForInclude(int v) const;
+  int GetSide(int v) const;   // [1]
+  int GetGrain(int v) const;  // [1]
+  // The program index, the sequence number v + 1 and the name of variant v;
+  // with bMirror its mirror flags, with bRot its angle go into *trans [0].
+  BOOL GetIncludeInfo(int v, int* prog, int* seq, CString* name, BOOL bMirror, BOOL bRot, CTrans* trans) const;
+
+  int GetGeomDataCount() const { return static_cast<int>(m_arrGeomData.size()); }
+  CNCGeomData* GetGeomData(int i) const;  // [null]
+  int GetIncludeCount() const { return static_cast<int>(m_arrIncludes.size()); }
+  const CIncludeInfo* GetInclude(int v) const;  // [null]
+  int GetCurGeomDataIndex() const { return m_nCurGeomData; }
+
+  // Include variants.
+  void BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror);
+  // Index of the variant that info matches, directly or through its half-turn
+  // equivalent (angle - pi, both mirrors flipped), to which info is then
+  // rewritten; -1 if none.
+  int FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
+
+ private:
+  void Append(std::unique_ptr<CNCData> p);
+
+  int m_nCurGeomData = -1;
+  COwnedArray<CNCGeomData> m_arrGeomData;
+  COwnedArray<CIncludeInfo> m_arrIncludes;
+};

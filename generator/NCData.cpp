@@ -1,0 +1,191 @@
+#include "generator/NCData.h"
+
+#include <cmath>
+
+#include "generator/ArcTransform.h"
+#include "tuning/Helpers.h"
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+double InUnits(double radians, BOOL bDegrees) { return bDegrees ? radians / kDegree : radians; }
+
+}  // namespace
+
+double CNCData::GetStartAngle(BOOL) const { return 0.0; }
+double CNCData::GetEndAngle(BOOL) const { return 0.0; }
+double CNCData::GetSubtendedAngle(BOOL) const { return 0.0; }
+
+// Lines
+
+CNCLineData::CNCLineData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
+                         double bridgeWidth, int bridgeNum)
+    : m_nLineType(lineType),
+      m_nType(type),
+      m_dCutWidth(cutWidth),
+      m_dStartX(xs),
+      m_dStartY(ys),
+      m_dEndX(xe),
+      m_dEndY(ye),
+      m_nBridgeNum(bridgeNum),
+      m_dBridgeWidth(bridgeWidth) {}
+
+void CNCLineData::Transform(const CTrans& t) {
+  t.Transform(m_dStartX, m_dStartY, FALSE);
+  t.Transform(m_dEndX, m_dEndY, FALSE);
+  t.ScaleLength(m_dCutWidth, FALSE);
+  t.ScaleLength(m_dBridgeWidth, FALSE);
+}
+
+double CNCLineData::GetStartAngle(BOOL bDegrees) const {
+  return InUnits(NormalizeAngleHalfPeriod(Angle(m_dStartX, m_dStartY, m_dEndX, m_dEndY), FALSE), bDegrees);
+}
+
+// Arcs
+
+CNCArcData::CNCArcData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
+                       double yc, double radius, double bridgeWidth, int bridgeNum)
+    : m_nLineType(lineType),
+      m_nType(type),
+      m_dCutWidth(cutWidth),
+      m_dStartX(xs),
+      m_dStartY(ys),
+      m_dEndX(xe),
+      m_dEndY(ye),
+      m_dCenX(xc),
+      m_dCenY(yc),
+      m_dOutEndX(xe),
+      m_dOutEndY(ye),
+      m_dRadius(radius),
+      m_nBridgeNum(bridgeNum),
+      m_dBridgeWidth(bridgeWidth),
+      m_dRatioX(1.0),
+      m_dRatioY(1.0) {}
+
+std::unique_ptr<CNCData> CNCArcData::Clone() const {
+  return std::make_unique<CNCArcData>(m_nType, m_nLineType, m_dCutWidth, m_dStartX, m_dStartY, m_dEndX, m_dEndY,
+                                      m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
+}
+
+namespace {
+
+ArcGeometry GeometryOf(const CNCArcData& a) {
+  ArcGeometry g;
+  g.start = {a.m_dStartX, a.m_dStartY};
+  g.end = {a.m_dEndX, a.m_dEndY};
+  g.centre = {a.m_dCenX, a.m_dCenY};
+  g.radius = a.m_dRadius;
+  g.cutWidth = a.m_dCutWidth;
+  g.bridgeWidth = a.m_dBridgeWidth;
+  return g;
+}
+
+void Apply(CNCArcData& a, const ArcTransformResult& r) {
+  a.m_dStartX = r.arc.start.x;
+  a.m_dStartY = r.arc.start.y;
+  a.m_dEndX = r.arc.end.x;
+  a.m_dEndY = r.arc.end.y;
+  a.m_dCenX = r.arc.centre.x;
+  a.m_dCenY = r.arc.centre.y;
+  a.m_dRadius = r.arc.radius;
+  a.m_dCutWidth = r.arc.cutWidth;
+  a.m_dBridgeWidth = r.arc.bridgeWidth;
+  a.m_dOutEndX = r.outEnd.x;
+  a.m_dOutEndY = r.outEnd.y;
+  a.m_dRatioX = r.ratios.kx;
+  a.m_dRatioY = r.ratios.ky;
+}
+
+}  // namespace
+
+void CNCArcData::Transform(const CTrans& t) {
+  // A zero axis scale would collapse the arc: keep the drawing coordinates.
+  if (!HasScale(t)) return;
+  if (IsLargeArc()) {
+    TransformLargeArc(t);
+    return;
+  }
+  Apply(*this, TransformSmallArc(GeometryOf(*this), t));
+}
+
+void CNCArcData::TransformLargeArc(const CTrans& t) {
+  if (!HasScale(t)) return;
+  Apply(*this, ::TransformLargeArc(GeometryOf(*this), t));
+}
+
+void CNCArcData::CalcAxisRatios(const CTrans& t, double* pRes) {
+  const AxisRatios r = ::CalcAxisRatios(t);
+  m_dRatioX = r.kx;
+  m_dRatioY = r.ky;
+  if (pRes) *pRes = r.res;
+}
+
+double CNCArcData::GetStartAngle(BOOL bDegrees) const {
+  return InUnits(ArcTravelAngle({m_dStartX, m_dStartY}, {m_dCenX, m_dCenY}, IsClockwise()), bDegrees);
+}
+
+double CNCArcData::GetEndAngle(BOOL bDegrees) const {
+  return InUnits(ArcTravelAngle({m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise()), bDegrees);
+}
+
+double CNCArcData::GetSubtendedAngle(BOOL bDegrees) const {
+  return InUnits(ArcSweep({m_dStartX, m_dStartY}, {m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise()), bDegrees);
+}
+
+BOOL CNCArcData::IsLargeArc() const { return GetSubtendedAngle(TRUE) > 270.0005 ? TRUE : FALSE; }
+
+BOOL CNCArcData::IsFullCircle() const {
+  return PointsCoincide(GetStartX(), GetStartY(), GetEndX(), GetEndY(), 0.0005, 0.0005) && IsLargeArc() ? TRUE : FALSE;
+}
+
+// Texts
+
+CNCTextData::CNCTextData(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
+                         double rotation, double ang2, double len2, double height, const CString& text)
+    : m_nType(type),
+      m_nLineType(lineType),
+      m_dHeight(height),
+      m_dX1(x1),
+      m_dY1(y1),
+      m_dX2(x2),
+      m_dY2(y2),
+      m_dLen1(len1),
+      m_dRotation(rotation),
+      m_dAng2(ang2),
+      m_dLen2(len2),
+      m_strText(text) {}
+
+void CNCTextData::Transform(const CTrans& t) {
+  t.Transform(m_dX1, m_dY1, FALSE);
+  t.Transform(m_dX2, m_dY2, FALSE);
+  t.ScaleValue(m_dHeight);
+  t.ScaleValue(m_dLen1);
+  t.ScaleValue(m_dLen2);
+}
+
+// Includes
+
+CNCIncludeData::CNCIncludeData(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
+                               int mirrorY)
+    : m_strName(name),
+      m_dX(x),
+      m_dY(y),
+      m_dX2(x2),
+      m_dY2(y2),
+      m_dAngle(angle),
+      m_bMirrorX(mirrorX),
+      m_bMirrorY(mirrorY) {}
+
+void CNCIncludeData::Transform(const CTrans& t) {
+  t.Transform(m_dX2, m_dY2, FALSE);
+  t.Transform(m_dX, m_dY, FALSE);
+}
+
+// The holder
+
+void CNCGeomItem::SetData(const CNCData* p) {
+  // Clone before releasing: p may be the element held here.
+  std::unique_ptr<CNCData> copy = p ? p->Clone() : nullptr;
+  m_pData = std::move(copy);
+}

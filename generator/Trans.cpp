@@ -1,0 +1,86 @@
+#include "generator/Trans.h"
+
+#include <cmath>
+
+#include "tuning/Helpers.h"
+
+void CTrans::Reset() {
+  m_dOffX = 0.0;
+  m_dOffY = 0.0;
+  m_dScale = 1.0;
+  m_dScaleX = 1.0;
+  m_dScaleY = 1.0;
+  m_dAngle = 0.0;
+  m_bMirrorX = FALSE;
+  m_bMirrorY = FALSE;
+  m_nDecX = 6;
+  m_nDecY = 6;
+  m_bRotateFirst = TRUE;
+  m_bLengthUsesX = TRUE;
+}
+
+void CTrans::Rotate(double& x, double& y) const {
+  const double c = std::cos(m_dAngle);
+  const double s = std::sin(m_dAngle);
+  const double x0 = x;
+  const double y0 = y;
+  x = x0 * c - y0 * s;
+  y = x0 * s + y0 * c;
+}
+
+void CTrans::Mirror(double& x, double& y) const {
+  if (m_bMirrorX) x *= -1.0;
+  if (m_bMirrorY) y *= -1.0;
+}
+
+void CTrans::Translate(double& x, double& y) const {
+  x += m_dOffX;
+  y += m_dOffY;
+}
+
+void CTrans::Scale(double& x, double& y) const {
+  x = (x * m_dScale) * m_dScaleX;
+  y = (y * m_dScale) * m_dScaleY;
+}
+
+void CTrans::Round(double& x, double& y) const {
+  x = RoundToDecimals(x, m_nDecX);
+  y = RoundToDecimals(y, m_nDecY);
+}
+
+void CTrans::Transform(double& x, double& y, BOOL bNoRound) const {
+  if (m_bRotateFirst) {
+    Rotate(x, y);
+    Mirror(x, y);
+  } else {
+    Mirror(x, y);
+    Rotate(x, y);
+  }
+  Translate(x, y);
+  Scale(x, y);
+  if (!bNoRound) Round(x, y);
+}
+
+void CTrans::ScaleValue(double& v) const { v *= m_dScale; }
+
+void CTrans::ScaleX(double& v, BOOL bNoRound) const {
+  v = (v * m_dScale) * m_dScaleX;
+  if (!bNoRound) v = RoundToDecimals(v, m_nDecX);
+}
+
+void CTrans::ScaleY(double& v, BOOL bNoRound) const {
+  v = (v * m_dScale) * m_dScaleY;
+  if (!bNoRound) v = RoundToDecimals(v, m_nDecY);
+}
+
+void CTrans::ScaleLength(double& v, BOOL bNoRound) const {
+  if (m_bLengthUsesX)
+    ScaleX(v, bNoRound);
+  else
+    ScaleY(v, bNoRound);
+}
+
+void CTrans::MultiplyScale(double factor, BOOL bLengthUsesX) {
+  m_dScale *= factor;
+  m_bLengthUsesX = bLengthUsesX;
+}

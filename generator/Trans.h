@@ -1,0 +1,53 @@
+// The output transform: drawing coordinates (mm, radians) to machine
+// coordinates in output units, rounded to each axis' decimals.
+#pragma once
+
+#include "platform/Types.h"
+
+class CTrans {
+ public:
+  CTrans() { Reset(); }
+  virtual ~CTrans() = default;
+  CTrans(const CTrans&) = default;
+  CTrans& operator=(const CTrans&) = default;
+
+  void Reset();
+  void CopyFrom(const CTrans& t) { *this = t; }
+
+  // The steps of the point transform, each in place.
+  void Rotate(double& x, double& y) const;
+  void Mirror(double& x, double& y) const;
+  void Translate(double& x, double& y) const;
+  void Scale(double& x, double& y) const;
+  void Round(double& x, double& y) const;
+
+  // Rotate and mirror (in the order m_bRotateFirst asks), translate, scale,
+  // then round unless bNoRound.
+  void Transform(double& x, double& y, BOOL bNoRound = FALSE) const;
+
+  // Single values: ScaleValue applies only the overall scale and never rounds;
+  // the axis forms apply the axis factor too and round to that axis.
+  void ScaleValue(double& v) const;
+  void ScaleX(double& v, BOOL bNoRound = FALSE) const;
+  void ScaleY(double& v, BOOL bNoRound = FALSE) const;
+  // A length (cut width, radius, ...) goes with the axis that carries lengths.
+  void ScaleLength(double& v, BOOL bNoRound = FALSE) const;
+
+  void MultiplyScale(double factor, BOOL bLengthUsesX);
+
+  // Decimals of the length axis.
+  int GetLengthNDec() const { return m_bLengthUsesX ? m_nDecX : m_nDecY; }
+
+  double m_dOffX;
+  double m_dOffY;
+  double m_dScale;
+  double m_dScaleX;
+  double m_dScaleY;
+  double m_dAngle;
+  BOOL m_bMirrorX;
+  BOOL m_bMirrorY;
+  int m_nDecX;  // 4545: whole numbers; negative: no rounding
+  int m_nDecY;
+  BOOL m_bRotateFirst;
+  BOOL m_bLengthUsesX;
+};
