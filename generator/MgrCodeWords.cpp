@@ -1,26 +1,274 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// Code, text and job words: the mode codes with their modal memory, simple
+// element and program values, the blank and rotary-radius values, the text
+// words, the rotation and mirror words of sub-program calls, the fly code and
+// the library's own version.
+#include <cmath>
+
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
 
-CString CTavrinMgr::BuildAbsIncCode(BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildUnitsCode(BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildInterpCode(BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::GetInterpCodeText() { return CString(); }
-CString CTavrinMgr::BuildLineType() { return CString(); }
-CString CTavrinMgr::BuildArcSign() { return CString(); }
-CString CTavrinMgr::BuildToolId() { return CString(); }
-CString CTavrinMgr::BuildBridgeNum() { return CString(); }
-CString CTavrinMgr::BuildSideCode() { return CString(); }
-CString CTavrinMgr::BuildGrainCode() { return CString(); }
-CString CTavrinMgr::BuildBlankX(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildBlankY(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildRotaryRadius(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildTextDataWord(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildTextRotWord(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildTextHgtWord(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildIncludeMirCode(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildIncludeMirResetCode(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildIncludeRotResetWord(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildFlyModeCode() { return CString(); }
-CString GetLibraryVersion() { return CString(); }
+namespace {
+
+constexpr double kRadPerDeg = 0.017453292519943295;
+
+const CString kBoolToolDependInterp{"bToolDependInterp"};
+const CString kTextDataFrom1{KEY_TextData_sFROM_ + "1"};
+const CString kTextDataTo1{KEY_TextData_sTO_ + "1"};
+
+// A modal word is left out when it repeats the last one written; an empty
+// memory never suppresses.
+bool Repeats(const CString& last, const CString& word) { return !last.IsEmpty() && last == word; }
+
+}  // namespace
+
+// ---- mode codes
+
+CString CTavrinMgr::BuildAbsIncCode(BOOL bModal) {
+  CString code = GetExpandedText(m_ctl.m_bAbsMode ? KEY_sAbsCode : KEY_sIncCode);
+  if (bModal && Repeats(m_out.m_strLastAbsInc, code)) return CString();
+  m_out.m_strLastAbsInc = code;
+  return code + GetWordSeparator();
+}
+
+CString CTavrinMgr::BuildUnitsCode(BOOL bModal) {
+  CString code = GetExpandedText(m_ctl.m_bInches ? KEY_sInchCode : KEY_sMetricCode);
+  if (bModal && Repeats(m_out.m_strLastUnits, code)) return CString();
+  m_out.m_strLastUnits = code;
+  return code + GetWordSeparator();
+}
+
+CString CTavrinMgr::BuildInterpCode(BOOL bModal) {
+  CString code = GetInterpCodeText();
+  if (bModal && Repeats(m_out.m_strLastInterp, code)) return CString();
+  m_out.m_strLastInterp = code;
+  return code + GetWordSeparator();
+}
+
+CString CTavrinMgr::GetInterpCodeText() {
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  CString prefix;
+  if (GetBool(kBoolToolDependInterp, FALSE)) m_opts.GetToolPrefix(prefix, cur.GetType(), TRUE);
+
+  const CString* key;
+  if (m_ctl.m_nMoveKind == 0) {
+    key = &KEY_sRTCode;
+  } else if (m_ctl.m_nMoveKind == 1) {
+    key = &KEY_sLTCode;
+  } else if (!m_ctl.m_bToolDown) {
+    key = &KEY_sRTCode;
+  } else if (cur.IsArc()) {
+    key = cur.IsClockwise() ? &KEY_sCWCode : &KEY_sCCWCode;
+  } else {
+    key = &KEY_sLTCode;
+  }
+  return GetExpandedText(prefix + *key);
+}
+
+// ---- element values
+
+CString CTavrinMgr::BuildLineType() { return IntToString(m_ctl.m_curItem->GetLineType()); }
+
+CString CTavrinMgr::BuildBridgeNum() { return IntToString(m_ctl.m_curItem->GetBridgeNum()); }
+
+CString CTavrinMgr::BuildToolId() {
+  if (m_out.m_nCurTool < 1) return CString();
+  return IntToString(m_out.m_nCurTool);
+}
+
+CString CTavrinMgr::BuildArcSign() {
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  if (!cur.IsArc()) return CString();
+  // The sign says which direction counts as positive.
+  BOOL bNegative = GetBool(KEY_bSubArcPosCW, TRUE) ? !cur.IsClockwise() : cur.IsClockwise();
+  return bNegative ? CString("-") : CString();
+}
+
+// ---- program codes
+
+CString CTavrinMgr::BuildSideCode() {
+  return GetExpandedText(m_geom.GetSide(m_ctl.m_nCurProg) != 0 ? CString("sInsideCode") : KEY_sOutsideCode);
+}
+
+CString CTavrinMgr::BuildGrainCode() {
+  return GetExpandedText(m_geom.GetGrain(m_ctl.m_nCurProg) != 0 ? KEY_sHorizCode : KEY_sVertCode);
+}
+
+// ---- job values
+
+namespace {
+
+// The blank size takes only the overall scale (the inch conversion) and is
+// always written trimmed.
+CString FormatBlankValue(CTavrinMgr& mgr, double v, const CAtDirKeywords& kw) {
+  mgr.m_ctl.m_trans.ScaleValue(v);
+  double factor = kw.GetFactor(1.0);
+  int n = kw.GetNDec(mgr.m_ctl.m_bInches ? 3 : 2);
+  return FormatNumberEx(ScaleAndRound(v, factor, n), n, TRUE, TRUE);
+}
+
+}  // namespace
+
+CString CTavrinMgr::BuildBlankX(const CAtDirKeywords& kw) { return FormatBlankValue(*this, m_ctl.m_dBlankX, kw); }
+
+CString CTavrinMgr::BuildBlankY(const CAtDirKeywords& kw) { return FormatBlankValue(*this, m_ctl.m_dBlankY, kw); }
+
+CString CTavrinMgr::BuildRotaryRadius(const CAtDirKeywords& kw) {
+  double v = m_ctl.m_dRotaryRadius;
+  if (v < 1.0) v = GetReal(KEY_rDefRotRadiusMM, 0.0);
+  v *= kw.GetFactor(1.0);
+  m_ctl.m_trans.ScaleLength(v, FALSE);
+  return FormatNumberEx(v, m_opts.GetLinearNDec(m_ctl.m_bInches), m_bTrimZeros, m_bTrimDPoint);
+}
+
+// ---- text words
+
+CString CTavrinMgr::BuildTextDataWord(const CAtDirKeywords& kw) {
+  if (!GetBool(KEY_bUseText, FALSE)) return CString();
+  CString text = m_ctl.m_curItem->GetText();
+  if (text.IsEmpty()) return text;
+  CString from = GetExpandedText(kTextDataFrom1);
+  CString to = GetExpandedText(kTextDataTo1);
+  if (!from.IsEmpty()) text.Replace(from, to);
+  CString address;
+  if (kw.UseWord(TRUE)) address = GetExpandedText(KEY_TextData_sAddr);
+  return address + text;
+}
+
+CString CTavrinMgr::BuildTextRotWord(const CAtDirKeywords& kw) {
+  if (!GetBool(KEY_bUseText, FALSE)) return CString();
+  BOOL bModal = kw.IsModal(GetBool(KEY_TextRot_bModal, TRUE));
+  BOOL bWord = kw.UseWord(TRUE);
+  int n = kw.GetNDec(GetInt(KEY_TextRot_nNDec, 2));
+  double factor = GetReal(KEY_TextRot_rFactor, 1.0) * kw.GetFactor(1.0);
+
+  double a = m_ctl.m_curItem->GetTextRotation();
+  double value;
+  if (kw.IsCos(FALSE)) {
+    value = std::cos(a);
+  } else if (kw.IsSin(FALSE)) {
+    value = std::sin(a);
+  } else {
+    value = a / kRadPerDeg;
+  }
+  CString s = FormatNumberEx(ScaleAndRound(value, factor, n), n, m_bTrimZeros, m_bTrimDPoint);
+  if (bModal && Repeats(m_out.m_strLastTextRot, s)) return CString();
+
+  CString address;
+  if (bWord) address = GetExpandedText(KEY_TextRot_sAddr);
+  m_out.m_strLastTextRot = s;
+  return address + s + GetWordSeparator();
+}
+
+CString CTavrinMgr::BuildTextHgtWord(const CAtDirKeywords& kw) {
+  if (!GetBool(KEY_bUseText, FALSE)) return CString();
+  BOOL bModal = kw.IsModal(GetBool(KEY_TextHgt_bModal, TRUE));
+  BOOL bWord = kw.UseWord(TRUE);
+  const char* suffix = m_ctl.m_bInches ? "_in" : "_mm";
+  int n = kw.GetNDec(GetInt(KEY_TextHgt_nNDec + suffix, 3));
+  double factor = kw.GetFactor(1.0) * GetReal(KEY_TextHgt_rFactor + suffix, 1.0);
+
+  // The height is in output units already.
+  double h = m_ctl.m_curItem->GetTextHeight();
+  if (GetBool(KEY_TextHgt_bOutInPts, FALSE)) {
+    // Text points of a hundredth of an inch.
+    h = m_ctl.m_bInches ? h * 100.0 : h / 25.4 * 100.0;
+  }
+  CString s = FormatNumberEx(ScaleAndRound(h, factor, n), n, m_bTrimZeros, m_bTrimDPoint);
+  if (bModal && Repeats(m_out.m_strLastTextHgt, s)) return CString();
+
+  CString address;
+  if (bWord) address = GetExpandedText(KEY_TextHgt_sAddr);
+  m_out.m_strLastTextHgt = s;
+  return address + s + GetWordSeparator();
+}
+
+// ---- rotation and mirror words of sub-program calls
+//
+// The memories of these words are never cleared with the other modal words,
+// so they carry over from one call, and one generation, to the next.
+
+CString CTavrinMgr::BuildIncludeMirCode(const CAtDirKeywords& kw) {
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  if (!m_opts.UseSubMirrors() || !cur.IsInclude()) return CString();
+
+  BOOL mx = cur.GetMirrorX();
+  BOOL my = cur.GetMirrorY();
+  CString code;
+  if (mx && my) {
+    code = GetExpandedText(KEY_sMirrorXY);
+  } else if (mx) {
+    code = GetExpandedText(KEY_sMirrorX);
+  } else if (my) {
+    code = GetExpandedText(KEY_sMirrorY);
+  } else if (kw.IsModal(TRUE)) {
+    return BuildIncludeMirResetCode(kw);
+  } else {
+    code = GetExpandedText(KEY_sMirrorReset);
+  }
+  m_out.m_strLastMirCode = code;
+  return code + GetWordSeparator();
+}
+
+CString CTavrinMgr::BuildIncludeMirResetCode(const CAtDirKeywords& kw) {
+  if (!m_opts.UseSubMirrors()) return CString();
+  CString code = GetExpandedText(KEY_sMirrorReset);
+  // Modal: only after a mirror code, and not twice.
+  if (kw.IsModal(TRUE) && (m_out.m_strLastMirCode.IsEmpty() || m_out.m_strLastMirCode == code)) return CString();
+  if (code.IsEmpty()) return CString();
+  m_out.m_strLastMirCode = code;
+  return code + GetWordSeparator();
+}
+
+CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& kw) {
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  if (!m_opts.UseSubRotations() || !cur.IsInclude()) return CString();
+
+  double a = cur.GetAngle();
+  if (std::fabs(a) < 0.0001 && kw.IsModal(TRUE)) return BuildIncludeRotResetWord(kw);
+
+  // Formatted like the tool rotation words.
+  int n = GetInt(KEY_ToolRot_nNDec, 2);
+  double v = ScaleAndRound(a / kRadPerDeg, GetReal(KEY_ToolRot_rFactor, 1.0), n);
+  CString s = FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+
+  CString address = GetExpandedText(KEY_SubRot_sAddr);
+  if (address.IsEmpty()) return CString();
+  CString separator = GetWordSeparator();
+  CString code = GetExpandedText(KEY_SubRot_sCode);
+  if (!code.IsEmpty()) code += separator;
+
+  CString word = code + address + s + separator;
+  m_out.m_strLastIncludeRot = word;
+  return word;
+}
+
+CString CTavrinMgr::BuildIncludeRotResetWord(const CAtDirKeywords& kw) {
+  if (!m_opts.UseSubRotations()) return CString();
+  CString code = GetExpandedText(KEY_SubRot_sResetCode);
+  // Modal: only after a rotation word, and not twice.
+  if (kw.IsModal(TRUE) && (m_out.m_strLastIncludeRot.IsEmpty() || m_out.m_strLastIncludeRot == code)) return CString();
+  if (code.IsEmpty()) return CString();
+  m_out.m_strLastIncludeRot = code;
+  return code + GetWordSeparator();
+}
+
+// ---- fly code
+
+CString CTavrinMgr::BuildFlyModeCode() {
+  return GetExpandedText(m_ctl.m_bFlyMode ? KEY_Fly_sOnCode : KEY_Fly_sOffCode) + GetWordSeparator();
+}
+
+// ---- version
+
+CString GetLibraryVersion() {
+#if defined(QMR_VERSION_MAJOR) && defined(QMR_VERSION_MINOR)
+  CString s;
+  s.Format("%d.%d", QMR_VERSION_MAJOR, QMR_VERSION_MINOR);
+  return s;
+#else
+  // A build without a version has no version to report.
+  return CString();
+#endif
+}

@@ -1,5 +1,107 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// Include placement: a placed sub-program is written as a call of the
+// sub-program, or, without sub-programs or while a tile is written, as a copy
+// of its elements under the placement.
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
 
-void CTavrinMgr::OutputInclude(CNCData* /*include*/, CNCData* /*next*/, const CTrans& /*trans*/) { }
+namespace {
+
+// Maps a point of the sub-program's own frame to its placed position relative
+// to the insertion point: the include's rotation, then its mirrors.
+void PlacePoint(const CNCData& include, double& x, double& y) {
+  CTrans t;
+  t.m_dAngle = include.GetAngle();
+  t.m_bMirrorX = include.GetMirrorX();
+  t.m_bMirrorY = include.GetMirrorY();
+  t.Transform(x, y, FALSE);
+}
+
+// A stand-in for the include at another insertion point, so that the words of
+// a call template see the include's name, angle and mirrors.
+CNCIncludeData IncludeAt(const CNCData& include, double x, double y) {
+  return CNCIncludeData(include.GetName(), x, y, 0.0, 0.0, include.GetAngle(), include.GetMirrorX(),
+                        include.GetMirrorY());
+}
+
+}  // namespace
+
+void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& trans) {
+  if (!include) return;
+  m_ctl.SetCurItems(&m_opts, include, next, trans);
+
+  int prog = m_geom.FindGeomData(include->GetName());
+  int count = m_geom.GetDataCount(prog);
+  if (count <= 0) return;
+  if (count == 1) {
+    // A single point, or a single closed arc, is not placed.
+    const CNCData* only = m_geom.GetData(prog, 0);
+    if (only && Distance(only->GetStartX(), only->GetStartY(), only->GetEndX(), only->GetEndY()) < 0.0005) return;
+  }
+
+  BOOL bUseSubs = GetBool(KEY_bUseSubs, TRUE);
+  double ox = 0.0, oy = 0.0;
+  BOOL bFound = (bUseSubs && GetBool(KEY_bStartSubsAtCen, FALSE)) ? m_geom.GetGeomDataCen(prog, &ox, &oy)
+                                                                  : m_geom.GetFirstStartPt(prog, &ox, &oy);
+  if (!bFound) ox = oy = 0.0;
+  PlacePoint(*include, ox, oy);
+
+  if (!bUseSubs || m_ctl.m_nTile != 0) {
+    // Inline: the sub-program's elements under the placement alone; the
+    // transform of the including program takes no part.
+    CTrans t;
+    InitOutputTransform(&t);
+    t.m_dOffX = include->GetStartX();
+    t.m_dOffY = include->GetStartY();
+    t.m_dAngle = include->GetAngle();
+    t.m_bMirrorX = include->GetMirrorX();
+    t.m_bMirrorY = include->GetMirrorY();
+    if (prog >= 0) OutputGeomData(prog, &t);
+    return;
+  }
+
+  const double insX = include->GetStartX();
+  const double insY = include->GetStartY();
+  CNCIncludeData callPt = IncludeAt(*include, insX + ox, insY + oy);
+  m_ctl.SetCurItems(&m_opts, &callPt, nullptr, trans);
+
+  const BOOL bOnBlock = m_opts.IsStartEndOnBlock();
+  const BOOL bAbsSubs = m_opts.IsSubsInAbs();
+  if (!bOnBlock) {
+    if (!IsAtLastOutputPos(m_ctl.m_curItem->GetStartX(), m_ctl.m_curItem->GetStartY())) {
+      OutputMove(TMPL_MoveToIncludePt_);
+    }
+    if (bAbsSubs) {
+      CNCIncludeData origin = IncludeAt(*include, ox, oy);
+      CTrans cur = m_ctl.m_trans;
+      m_ctl.SetCurItems(&m_opts, &origin, nullptr, cur);
+      OutputTemplate(TMPL_OriTransSet_);
+      m_out.ClearModalWords();
+    }
+  }
+
+  ToolOff(0, 0);
+  OutputTemplate(TMPL_SubCall_);
+
+  // Nothing is known of what the sub-program did: modal words, the tool state
+  // and the position are undetermined.
+  m_out.ClearModalWords();
+  m_out.m_nToolOn = -1;
+  m_out.ClearLastAxisWords();
+
+  if (bAbsSubs && !bOnBlock) {
+    double ex = 0.0, ey = 0.0;
+    BOOL bEnd = GetBool(KEY_bEndSubsAtCen, FALSE) ? m_geom.GetGeomDataCen(prog, &ex, &ey)
+                                                  : m_geom.GetLastEndPt(prog, &ex, &ey);
+    if (!bEnd) ex = ey = 0.0;
+    PlacePoint(*include, ex, ey);
+    CNCIncludeData endRef = IncludeAt(*include, insX + ex, insY + ey);
+    CTrans cur = m_ctl.m_trans;
+    m_ctl.SetCurItems(&m_opts, &endRef, nullptr, cur);
+    OutputTemplate(TMPL_OriTransReset_);
+    m_out.ClearModalWords();
+  }
+
+  OutputTemplate(TMPL_SubReset_);
+}

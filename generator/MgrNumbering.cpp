@@ -1,12 +1,118 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// Program and include numbering: by formula (the default), by sequence in the
+// order the programs are written, or by the block number that "@MarkAsSub"
+// recorded for a sub-program.
+#include <cstdint>
+
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
 
-CString CTavrinMgr::BuildMainProgNum() { return CString(); }
-CString CTavrinMgr::BuildCurProgNum(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildCurProgName() { return CString(); }
-CString CTavrinMgr::BuildIncludeNum() { return CString(); }
-int CTavrinMgr::CalcProgNum(int /*main*/, int /*sub*/) { return 0; }
-CString CTavrinMgr::BuildSeqProgNum(int /*incBy*/) { return CString(); }
-CString CTavrinMgr::BuildSeqIncludeNum() { return CString(); }
-CString CTavrinMgr::BuildMarkedProgNum() { return CString(); }
+namespace {
+
+constexpr UINT IDS_BLOCK_NUM_NOT_SET = 21261;
+
+// Program numbers are 32-bit integers that wrap around on overflow, as the
+// stored tunings' numbers always have; computed unsigned so that an extreme
+// tuning value gives a number instead of undefined behaviour.
+int Wrap(std::uint32_t v) { return static_cast<int>(v); }
+std::uint32_t U(int v) { return static_cast<std::uint32_t>(v); }
+
+int MainNumber(CTavrinMgr& mgr) { return qmr::Atoi(mgr.GetExpandedText(KEY_sMainProgNum)); }
+
+bool IsSequenceMode(CTavrinMgr& mgr) { return mgr.GetBool(KEY_SubNum_bUseSequence, FALSE) != FALSE; }
+
+// Sequence wins over block numbers when both are set.
+bool IsBlockNumMode(CTavrinMgr& mgr) {
+  return !IsSequenceMode(mgr) && mgr.GetBool(KEY_SubNum_bUseBlockNum, FALSE) != FALSE;
+}
+
+// The variant that the current element (an include) calls, or -1.
+int CurrentVariant(CTavrinMgr& mgr) {
+  const CNCData& cur = mgr.m_ctl.m_curItem.Get();
+  CIncludeInfo info(cur.GetName(), cur.GetAngle(), cur.GetMirrorX(), cur.GetMirrorY());
+  return mgr.m_geom.FindInclude(&info, mgr.m_opts.UseSubRotations(), mgr.m_opts.UseSubMirrors());
+}
+
+// Position of variant v among the programs in sequence mode: the main program
+// comes first unless the sub-programs are written before it.
+int SequencePosition(CTavrinMgr& mgr, int v) {
+  return mgr.GetBool(KEY_bOutputSubsFirst, FALSE) ? v : Wrap(U(v) + 1u);
+}
+
+int SequenceNumber(CTavrinMgr& mgr, int main, int pos) {
+  int subOffset = mgr.GetInt(KEY_SubNum_nSubOffset, 0);
+  int subFactor = mgr.GetInt(KEY_SubNum_nSubFactor, 1);
+  int totalOffset = mgr.GetInt(KEY_SubNum_nTotalOffset, 0);
+  return Wrap(U(main) + (U(subOffset) + U(pos)) * U(subFactor) + U(totalOffset));
+}
+
+// The block number marked for variant v, or the report and an empty word.
+CString MarkOfVariant(CTavrinMgr& mgr, int v) {
+  int mark = v >= 0 ? mgr.m_geom.GetIncludeMark(v) : -1;
+  if (mark >= 0) return IntToString(mark);
+  mgr.ReportError(LoadResString(IDS_BLOCK_NUM_NOT_SET));
+  return CString();
+}
+
+}  // namespace
+
+int CTavrinMgr::CalcProgNum(int main, int sub) {
+  int mainOffset = GetInt(KEY_SubNum_nMainOffset, 0);
+  int mainFactor = GetInt(KEY_SubNum_nMainFactor, 1);
+  int subOffset = GetInt(KEY_SubNum_nSubOffset, 0);
+  int subFactor = GetInt(KEY_SubNum_nSubFactor, 1);
+  int totalOffset = GetInt(KEY_SubNum_nTotalOffset, 0);
+  return Wrap((U(mainOffset) + U(main)) * U(mainFactor) + (U(subOffset) + U(sub)) * U(subFactor) + U(totalOffset));
+}
+
+CString CTavrinMgr::BuildMainProgNum() { return GetExpandedText(KEY_sMainProgNum); }
+
+CString CTavrinMgr::BuildCurProgName() { return m_ctl.GetCurProgName(); }
+
+CString CTavrinMgr::BuildCurProgNum(const CAtDirKeywords& kw) {
+  BOOL bIncBy = kw.HasIncBy(FALSE);
+  int inc = bIncBy ? kw.GetIncBy(0) : 0;
+  if (IsSequenceMode(*this)) return BuildSeqProgNum(inc);
+
+  if (m_ctl.m_nCurProg < 0) {
+    // The main program's own text need not be a number.
+    if (!bIncBy) return GetExpandedText(KEY_sMainProgNum);
+    int s = GetBool(KEY_bOutputSubsFirst, FALSE) ? m_geom.GetIncludeCount() : 0;
+    return IntToString(CalcProgNum(MainNumber(*this), Wrap(U(s) + U(inc))));
+  }
+
+  // A sub-program in block-number mode is known by the block number marked
+  // for its own variant.
+  if (IsBlockNumMode(*this)) return MarkOfVariant(*this, m_ctl.m_nCurProg);
+  return IntToString(CalcProgNum(MainNumber(*this), Wrap(U(m_ctl.m_nCurProg) + 1u + U(inc))));
+}
+
+CString CTavrinMgr::BuildSeqProgNum(int incBy) {
+  int pos;
+  if (m_ctl.m_nCurProg < 0) {
+    pos = GetBool(KEY_bOutputSubsFirst, FALSE) ? m_geom.GetIncludeCount() : 0;
+  } else {
+    pos = SequencePosition(*this, m_ctl.m_nCurProg);
+  }
+  return IntToString(SequenceNumber(*this, MainNumber(*this), Wrap(U(pos) + U(incBy))));
+}
+
+CString CTavrinMgr::BuildIncludeNum() {
+  if (!m_ctl.m_curItem->IsInclude()) return CString();
+  if (IsSequenceMode(*this)) return BuildSeqIncludeNum();
+  if (IsBlockNumMode(*this)) return BuildMarkedProgNum();
+  int v = CurrentVariant(*this);
+  if (v < 0) return CString();
+  return IntToString(CalcProgNum(MainNumber(*this), Wrap(U(v) + 1u)));
+}
+
+CString CTavrinMgr::BuildSeqIncludeNum() {
+  int v = CurrentVariant(*this);
+  if (v < 0) return CString();
+  return IntToString(SequenceNumber(*this, MainNumber(*this), SequencePosition(*this, v)));
+}
+
+CString CTavrinMgr::BuildMarkedProgNum() { return MarkOfVariant(*this, CurrentVariant(*this)); }

@@ -1,10 +1,212 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// Speed words: per tool, one or two speed parameters chosen from the speed
+// texts the tuning holds for the directions along the two output axes, with
+// their own texts for arcs, a reduction for small radii and an overall factor;
+// written as a computed number or as an expression for the controller.
+#include <algorithm>
+#include <cmath>
+
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "platform/Numbers.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
 
-CString CTavrinMgr::BuildSpeedWords(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::CalcCurToolSpeed(BOOL /*bParam1*/) { return CString(); }
-BOOL CTavrinMgr::CalcSpeed(const CString& /*toolPrefix*/, BOOL /*bParam1*/, CString& /*out*/) { return FALSE; }
-CString CTavrinMgr::FormatSpeedValue(double /*v*/) { return CString(); }
-double SmallRadiusFactor(const CKVItemContainer* /*tuning*/, double /*r*/) { return 1.0; }
-double Interpolate(double /*x*/, double /*x1*/, double /*x2*/, double y1, double /*y2*/) { return y1; }
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+// Weights and factors closer than this to 0 or 1 count as 0 or 1 in
+// expressions.
+constexpr double kExprTol = 0.0005;
+// Directions whose sine and cosine magnitudes differ by less than this are
+// diagonals: they take the axis-1 speed, however the last bits of sin and cos
+// fall.
+constexpr double kDiagonalTol = 1e-12;
+
+const CString kSpeedPrefix{"Speed_"};
+const CString kP1{"Speed_P1_"};
+const CString kP2{"Speed_P2_"};
+const CString kV1{"sV1"};
+const CString kV2{"sV2"};
+const CString kV3{"sV3"};
+const CString kV4{"sV4"};
+
+}  // namespace
+
+CString CTavrinMgr::BuildSpeedWords(const CAtDirKeywords& kw) {
+  CString result;
+  CString separator = GetWordSeparator();
+  BOOL bModal = kw.IsModal(GetBool(KEY_Speed_bModal, TRUE));
+
+  CString a1 = GetExpandedText(KEY_Speed_sParam1Addr);
+  if (kw.UseAxis1(TRUE)) {
+    CString s = CalcCurToolSpeed(TRUE);
+    // An unchanged first speed silences the whole word, the second included.
+    if (bModal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return CString();
+    m_out.m_strLastSpeed1 = s;
+    if (!s.IsEmpty()) result += a1 + s + separator;
+  }
+
+  CString a2 = GetExpandedText(KEY_Speed_sParam2Addr);
+  if (GetBool(KEY_Speed_b2Params, FALSE) && kw.UseAxis2(TRUE)) {
+    CString s = CalcCurToolSpeed(FALSE);
+    if (!(bModal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s)) {
+      m_out.m_strLastSpeed2 = s;
+      if (!s.IsEmpty()) result += a2 + s + separator;
+    }
+  }
+  return result;
+}
+
+CString CTavrinMgr::CalcCurToolSpeed(BOOL bParam1) {
+  CString prefix;
+  m_opts.GetToolPrefix(prefix, m_out.m_nCurTool, FALSE);
+  CString out;
+  if (!CalcSpeed(prefix, bParam1, out)) return CString();
+  return out;
+}
+
+BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out) {
+  if (toolPrefix.IsEmpty()) return FALSE;
+
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  const CString P = toolPrefix + (bParam1 ? kP1 : kP2);
+  CString A, B;
+  double W1 = 1.0, W2 = 1.0;
+  int n = GetInt(KEY_Speed_nNDec, 3);
+  double res = 1.0 / std::pow(10.0, n);
+
+  BOOL bSepArcs = FALSE;
+  m_opts.GetBool(toolPrefix + KEY_Speed_bSepForArcs, bSepArcs);
+  if (cur.IsArc() && bSepArcs) {
+    A = GetExpandedText(toolPrefix + (bParam1 ? KEY_Speed_sForArcs_P1 : KEY_Speed_sForArcs_P2));
+    if (GetBool(toolPrefix + KEY_Speed_bUseSmallRadiiFormula, FALSE)) {
+      // The thresholds are millimetres; an inch radius is brought back to them.
+      double r = std::fabs(cur.GetRadius());
+      if (m_ctl.m_bInches) r *= 25.4;
+      W1 = std::max(SmallRadiusFactor(&m_opts, r), res);
+    }
+  } else if (GetBool(KEY_Speed_b1, FALSE)) {
+    A = GetExpandedText(P + kV1);
+  } else {
+    double d = cur.IsArc() ? Angle(cur.GetStartX(), cur.GetStartY(), cur.GetEndX(), cur.GetEndY())
+                           : cur.GetStartAngle(FALSE);
+    d = NormalizeAngle0ToPeriod(d, FALSE);
+    double s = std::sin(d);
+    double c = std::cos(d);
+    BOOL b4 = GetBool(KEY_Speed_b4, FALSE);
+    const CString* keyA;
+    const CString* keyB = nullptr;
+    if (GetBool(KEY_Speed_bNearest2, FALSE)) {
+      // Pro rata: each axis' weight falls from 1 to 0 over the quarter turn
+      // away from it.
+      if (std::fabs(s) < 0.0001) {
+        W1 = 1.0;
+        W2 = 0.0;
+      } else if (std::fabs(c) < 0.0001) {
+        W1 = 0.0;
+        W2 = 1.0;
+      } else {
+        double q = d / kHalfPi;
+        double f = q <= 1.0 ? q : std::fmod(q, 1.0);
+        if (c * s > 0.0001) {
+          W2 = f;
+          W1 = 1.0 - f;
+        } else {
+          W1 = f;
+          W2 = 1.0 - f;
+        }
+      }
+      if (!b4) {
+        keyA = &kV1;
+        keyB = &kV2;
+      } else if (s > -0.0001 && c > -0.9999) {
+        keyB = &kV2;
+        keyA = c > 0.0001 ? &kV1 : &kV3;
+      } else {
+        keyB = &kV4;
+        keyA = c >= -0.0001 ? &kV1 : &kV3;
+      }
+    } else if (std::fabs(c) >= std::fabs(s) - kDiagonalTol) {
+      keyA = (b4 && c < 0.0001) ? &kV3 : &kV1;
+    } else {
+      keyA = (b4 && s < 0.0001) ? &kV4 : &kV2;
+    }
+    A = GetExpandedText(P + *keyA);
+    if (keyB) B = GetExpandedText(P + *keyB);
+  }
+
+  if (A.IsEmpty()) return FALSE;
+
+  double F = 1.0;
+  if (GetBool(KEY_Speed_bFactor, FALSE)) {
+    CString factor = GetExpandedText(KEY_Speed_sFactor);
+    if (!factor.IsEmpty()) {
+      F = qmr::Atof(factor);
+      if (std::fabs(F) < res) F = 1.0;
+    }
+  }
+
+  if (GetBool(KEY_Speed_bAsValue, FALSE)) {
+    double v = qmr::Atof(A) * W1;
+    if (!B.IsEmpty()) v += qmr::Atof(B) * W2;
+    v *= F;
+    // A speed that rounds to zero is no speed; whole-number speeds round to 1.
+    double zero = n == NDEC_INTEGER ? 1.0 : res;
+    if (std::fabs(RoundToDecimals(v, n)) < zero) return FALSE;
+    out = FormatSpeedValue(v);
+    return TRUE;
+  }
+
+  if (std::fabs(F - 1.0) > kExprTol) {
+    W1 *= F;
+    W2 *= F;
+  }
+  CString text;
+  if (std::fabs(W1) < kExprTol) {
+    // no first term
+  } else if (std::fabs(W1 - 1.0) < kExprTol) {
+    text = A;
+  } else {
+    text = WrapInParens(&m_opts, A + "*" + FormatSpeedValue(W1));
+  }
+  bool bSum = false;
+  if (!B.IsEmpty() && std::fabs(W2) >= kExprTol) {
+    if (!text.IsEmpty()) {
+      text += "+";
+      bSum = true;
+    }
+    if (std::fabs(W2 - 1.0) < kExprTol) {
+      text += B;
+    } else {
+      text += WrapInParens(&m_opts, B + "*" + FormatSpeedValue(W2));
+    }
+  }
+  if (bSum) text = WrapInParens(&m_opts, text);
+  out = text;
+  return TRUE;
+}
+
+CString CTavrinMgr::FormatSpeedValue(double v) {
+  return FormatWithNDecKey(RoundToDecimals(v, GetInt(KEY_Speed_nNDec, 3)), kSpeedPrefix);
+}
+
+double SmallRadiusFactor(const CKVItemContainer* tuning, double r) {
+  double t5 = 0.0, t25 = 0.0, t50 = 0.0, t100 = 0.0;
+  if (tuning) {
+    tuning->GetReal(KEY_SRF_rThreshold5MM, t5);
+    tuning->GetReal(KEY_SRF_rThreshold25MM, t25);
+    tuning->GetReal(KEY_SRF_rThreshold50MM, t50);
+    tuning->GetReal(KEY_SRF_rThreshold100MM, t100);
+  }
+  if (r < t5) return 0.05;
+  if (r < t25) return Interpolate(std::fabs(r), t5, t25, 0.05, 0.25);
+  if (r < t50) return Interpolate(std::fabs(r), t25, t50, 0.25, 0.5);
+  if (r < t100) return Interpolate(std::fabs(r), t50, t100, 0.5, 1.0);
+  return 1.0;
+}
+
+double Interpolate(double x, double x1, double x2, double y1, double y2) {
+  if (!(x2 > x1)) return y1;
+  double t = (x2 - x) / (x2 - x1);
+  return y1 * t + y2 * (1.0 - t);
+}
