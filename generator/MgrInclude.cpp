@@ -57,7 +57,14 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
     t.m_dAngle = include->GetAngle();
     t.m_bMirrorX = include->GetMirrorX();
     t.m_bMirrorY = include->GetMirrorY();
-    if (prog >= 0) OutputGeomData(prog, &t);
+    if (prog < 0) return;
+    // A sub-program that includes itself, directly or through others, would
+    // be expanded without end.
+    for (int p : m_arrInlineProgs)
+      if (p == prog) return;
+    m_arrInlineProgs.push_back(prog);
+    OutputGeomData(prog, &t);
+    m_arrInlineProgs.pop_back();
     return;
   }
 

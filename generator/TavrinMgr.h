@@ -173,6 +173,9 @@ class CTavrinMgr {
 
   // ---- include placement (MgrInclude.cpp)
   void OutputInclude(CNCData* include, CNCData* next, const CTrans& trans);
+  // Programs being expanded inline, innermost last: a sub-program that
+  // includes itself is not expanded again.
+  std::vector<int> m_arrInlineProgs;
 
   // ---- CFF2 reader (MgrCF2.cpp)
   BOOL ReadCF2File(const CString& path);
