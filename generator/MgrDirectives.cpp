@@ -1,6 +1,207 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// The directive dispatcher: finds a directive word by its name and either
+// answers it here or hands it to the word builder that owns it.
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "platform/StringTable.h"
+#include "tuning/Vocabulary.h"
 
-CString CTavrinMgr::EvaluateDirective(CString /*word*/) { return CString(); }
-CString CTavrinMgr::GetWordSeparator() { return CString(); }
+namespace {
+
+constexpr UINT IDS_COULD_NOT_EVALUATE_WORD = 21260;
+
+using Handler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
+
+struct DirectiveRow {
+  UINT id;  // string-table entry of the name
+  Handler handler;
+};
+
+CString NoText(CTavrinMgr&, const CAtDirKeywords&) { return CString(); }
+
+enum class PointKind { Start, End, Centre };
+
+// Axis words of a point. The axis-2 word is built before the axis-1 word (the
+// builders update the modal memory as they go); the result is axis 1 followed
+// by axis 2. MOVETO sets both coordinates of the last position, whichever
+// words were written.
+CString PointWords(CTavrinMgr& m, const CAtDirKeywords& kw, PointKind kind) {
+  const BOOL bAbs = kw.IsAbs(m.m_ctl.m_bAbsMode);
+  const BOOL bWord = kw.UseWord(TRUE);
+  const BOOL bModal =
+      kw.IsModal(m.GetBool(kind == PointKind::Centre ? KEY_bArcDataModal : KEY_bAxisDataModal, TRUE, FALSE));
+  CString ax1, ax2;
+  switch (kind) {
+    case PointKind::Start:
+      if (kw.UseAxis2(TRUE)) ax2 = m.BuildStartAx2Word(bAbs, bWord, bModal);
+      if (kw.UseAxis1(TRUE)) ax1 = m.BuildStartAx1Word(bAbs, bWord, bModal);
+      break;
+    case PointKind::End:
+      if (kw.UseAxis2(TRUE)) ax2 = m.BuildEndAx2Word(bAbs, bWord, bModal);
+      if (kw.UseAxis1(TRUE)) ax1 = m.BuildEndAx1Word(bAbs, bWord, bModal);
+      break;
+    case PointKind::Centre:
+      if (kw.UseAxis2(TRUE)) ax2 = m.BuildCenAx2Word(bAbs, bWord, bModal);
+      if (kw.UseAxis1(TRUE)) ax1 = m.BuildCenAx1Word(bAbs, bWord, bModal);
+      return ax1 + ax2;
+  }
+  if (kw.IsMoveTo(FALSE)) {
+    const CNCData& cur = m.m_ctl.m_curItem.Get();
+    if (kind == PointKind::Start) {
+      m.m_ctl.m_dLastX = cur.GetStartX();
+      m.m_ctl.m_dLastY = cur.GetStartY();
+    } else {
+      m.m_ctl.m_dLastX = cur.GetEndX();
+      m.m_ctl.m_dLastY = cur.GetEndY();
+    }
+  }
+  return ax1 + ax2;
+}
+
+CString StartPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::Start); }
+CString EndPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::End); }
+CString CenPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::Centre); }
+
+CString Radius(CTavrinMgr& m, const CAtDirKeywords& kw) {
+  return m.BuildRadius(kw.HasKeyword(IDS_KW_ABS), kw.UseWord(TRUE), kw.IsModal(FALSE));
+}
+
+CString Subtended(CTavrinMgr& m, const CAtDirKeywords& kw) {
+  return m.BuildSubtended(kw.IsAbs(m.m_ctl.m_bAbsMode), kw.UseWord(TRUE), kw.IsModal(FALSE));
+}
+
+CString ArcData(CTavrinMgr& m, const CAtDirKeywords& kw) {
+  if (m.m_opts.IsArcByRad()) return Radius(m, kw);
+  if (m.m_opts.IsArcBySub()) return Subtended(m, kw);
+  return CenPt(m, kw);
+}
+
+CString TangAuxCode(CTavrinMgr& m, const CString& key) {
+  CString prefix;
+  m.m_opts.GetToolPrefix(prefix, m.m_out.m_nCurTool, TRUE);
+  if (prefix.IsEmpty()) return CString();
+  if (!m.GetBool(prefix + KEY_bTangential, FALSE, FALSE)) return CString();
+  return m.GetExpandedText(key, FALSE);
+}
+
+CString MarkAsSub(CTavrinMgr& m, const CAtDirKeywords&) {
+  if (m.m_ctl.m_nCurProg >= 0) m.m_geom.SetIncludeMark(m.m_ctl.m_nCurProg, m.m_ctl.m_nBlockNum);
+  return CString();
+}
+
+CString NumOfSubs(CTavrinMgr& m, const CAtDirKeywords&) {
+  CString s;
+  s.Format("%d", m.m_geom.GetIncludeCount());
+  return s;
+}
+
+CString IODwell(CTavrinMgr&, const CAtDirKeywords& kw) {
+  CString s(IODWELL_MARKER);
+  const CString args = kw.GetArgs();
+  if (!args.IsEmpty()) s += "[" + args + "]";
+  return s;
+}
+
+// In dispatch order: the first row whose name equals the word decides.
+const DirectiveRow kDirectives[] = {
+    {20301, NoText},  // @NBlockOff: applied by the line's pre-scan
+    {20302, NoText},  // @NBlockOn: applied by the line's pre-scan
+    {20274, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strMaterialFile; }},
+    {20277, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strTuneMenuPick; }},
+    {20276, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strTuneFile; }},
+    {20273, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strOutputName; }},
+    {20272, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strCADFile; }},
+    {20252, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildIncludeNum(); }},
+    {20250, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildMainProgNum(); }},
+    {20254, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildCurProgNum(kw); }},
+    {20280,
+     [](CTavrinMgr& m, const CAtDirKeywords& kw) {
+       return m.BuildAbsIncCode(kw.IsModal(m.GetBool(KEY_bMCodeModal, TRUE, FALSE)));
+     }},
+    {20281,
+     [](CTavrinMgr& m, const CAtDirKeywords& kw) {
+       return m.BuildUnitsCode(kw.IsModal(m.GetBool(KEY_bUCodeModal, TRUE, FALSE)));
+     }},
+    {20201,
+     [](CTavrinMgr& m, const CAtDirKeywords& kw) {
+       return m.BuildInterpCode(kw.IsModal(m.GetBool(KEY_bICodesModal, TRUE, FALSE)));
+     }},
+    {20236, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildSpeedWords(kw); }},
+    {20271, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strTime; }},
+    {20270, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strDate; }},
+    {20289, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildBlankX(kw); }},
+    {20290, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildBlankY(kw); }},
+    {20304, IODwell},
+    {20275, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strDataSetName; }},
+    {20202, StartPt},
+    {20258, StartPt},  // @IncludePtWords: an include's start point is its call point
+    {20203, EndPt},
+    {20208, Subtended},
+    {20206, ArcData},
+    {20204, CenPt},
+    {20241, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildTextRotWord(kw); }},
+    {20233, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildCutWidth(kw); }},
+    {20240, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildTextDataWord(kw); }},
+    {20242, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildTextHgtWord(kw); }},
+    {20237, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildFlyModeCode(); }},
+    {20223, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildAtFinAngle(kw, FALSE); }},
+    {20222, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildAtFinAngle(kw, TRUE); }},
+    {20221, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.HandleSetToolDir(kw); }},
+    {20262, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildIncludeRotResetWord(kw); }},
+    {20261, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildIncludeRotWord(kw); }},
+    {20259, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildIncludeMirCode(kw); }},
+    {20260, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildIncludeMirResetCode(kw); }},
+    {20251, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildCurProgName(); }},
+    {20207, Radius},
+    {20209, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildArcSign(); }},
+    {20232, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildLineType(); }},
+    {20253, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_curItem.Get().GetName(); }},
+    {20234, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildBridgeWidth(); }},
+    {20235, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildBridgeNum(); }},
+    {20231, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildToolId(); }},
+    {20255, NumOfSubs},
+    {20294, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildRotaryRadius(kw); }},
+    {20256, MarkAsSub},
+    {20282, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildGrainCode(); }},
+    {20283, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.BuildSideCode(); }},
+    {20291, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildOverallSize(kw); }},
+    {20292, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildLowerLeft(kw); }},
+    {20293, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildUpperRight(kw); }},
+    {20224, [](CTavrinMgr& m, const CAtDirKeywords&) { return TangAuxCode(m, KEY_sTangAuxCode1); }},
+    {20278, [](CTavrinMgr&, const CAtDirKeywords&) { return GetLibraryVersion(); }},
+    {20225, [](CTavrinMgr& m, const CAtDirKeywords&) { return TangAuxCode(m, KEY_sTangAuxCode2); }},
+    {20205, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildMidPtWords(kw); }},
+};
+
+static_assert(std::size(kDirectives) == 58, "one row per directive name");
+
+// Name -> first row with that name; the same answer as comparing the names in
+// table order, without the walk. Names point into the string table.
+const std::unordered_map<std::string_view, const DirectiveRow*>& DirectiveIndex() {
+  static const auto index = [] {
+    std::unordered_map<std::string_view, const DirectiveRow*> m;
+    m.reserve(std::size(kDirectives) * 2);
+    for (const DirectiveRow& row : kDirectives) {
+      const char* name = qmr::FindResString(row.id);
+      if (name != nullptr) m.emplace(name, &row);
+    }
+    return m;
+  }();
+  return index;
+}
+
+}  // namespace
+
+CString CTavrinMgr::EvaluateDirective(CString word) {
+  CAtDirKeywords kw(word);
+  const auto& index = DirectiveIndex();
+  auto it = index.find(word.view());
+  if (it != index.end()) return it->second->handler(*this, kw);
+  ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + word);
+  return CString();
+}
+
+CString CTavrinMgr::GetWordSeparator() { return GetBool(KEY_bUseSpace, FALSE, FALSE) ? CString(" ") : CString(); }

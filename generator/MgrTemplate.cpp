@@ -1,12 +1,231 @@
-// Not built yet: placeholders so the manager links while this part is written.
-#include "generator/AtDirKeywords.h"
-#include "generator/TavrinMgr.h"
+// The template engine: writes named templates line by line, applies comments,
+// block numbers, blank lines, unterminated lines and the block delimiter, and
+// expands the directive and run-time data words inside a line.
+#include <string>
+#include <string_view>
 
-void CTavrinMgr::OutputTemplate(const CString& /*name*/) { }
-void CTavrinMgr::OutputTemplateLine(const CTemplateLine* /*line*/, BOOL /*bTerminate*/) { }
-CString CTavrinMgr::ExpandTemplateText(CString /*text*/) { return CString(); }
-void CTavrinMgr::ScanBlockNumDirectives(const CString& /*text*/, BOOL* /*pSet*/) { }
-CString CTavrinMgr::ApplyBlockNumDirective(CString /*word*/, BOOL* /*pSet*/) { return CString(); }
-CString CTavrinMgr::AppendBlockDelimiter(CString /*text*/) { return CString(); }
-CString CTavrinMgr::BuildNWord() { return CString(); }
-void SplitTemplateWords(CString /*text*/, CStringArray* /*out*/) {}
+#include "generator/AtDirKeywords.h"
+#include "generator/DebugMgr.h"
+#include "generator/TavrinMgr.h"
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
+
+namespace {
+
+constexpr UINT IDS_NBLOCK_OFF = 20301;
+constexpr UINT IDS_NBLOCK_ON = 20302;
+constexpr UINT IDS_COULD_NOT_EVALUATE_WORD = 21260;
+
+// Option texts may hold directive words whose builders expand option texts in
+// turn, so expansion nests. A legitimate tuning nests two or three levels; a
+// text that refers to itself would nest without end. At this depth the text is
+// reported once ("Could not evaluate: " + the text) and expands to "", and so
+// does every nested expansion until the outermost one returns.
+constexpr int kMaxExpandDepth = 16;
+
+// Start of a word at text[i]: "<@" or "<RTD".
+inline bool IsWordStart(std::string_view text, size_t i) {
+  if (text[i] != '<') return false;
+  std::string_view rest = text.substr(i + 1);
+  return (!rest.empty() && rest[0] == '@') || rest.substr(0, 3) == "RTD";
+}
+
+// Calls f for every piece of text in order: the literal text in front of each
+// word (also when empty), each word without its angle brackets, and the rest
+// after the last word (also when empty). A word runs to the first ">" after
+// it; when no ">" follows, it stays in front of the next piece, without its
+// "<". Pieces are views into text and keep the text as it stands, so a word
+// that runs over another word's "<" keeps that "<".
+template <typename F>
+void ForEachTemplatePiece(std::string_view text, F&& f) {
+  const size_t n = text.size();
+  size_t r = 0;              // start of the text not yet handed out
+  size_t scan = 0;           // where the search for the next word goes on
+  bool noCloseLeft = false;  // no ">" in the rest of the text
+  while (true) {
+    size_t m = scan;
+    while (m < n && !IsWordStart(text, m)) {
+      m = text.find('<', m + 1);
+      if (m == std::string_view::npos) m = n;
+    }
+    if (m >= n) break;
+    f(text.substr(r, m - r));
+    r = m + 1;  // the "<" is dropped
+    size_t g = noCloseLeft ? std::string_view::npos : text.find('>', r);
+    if (g == std::string_view::npos) {
+      noCloseLeft = true;
+      scan = r;  // the word stays at the front of what is left
+      continue;
+    }
+    f(text.substr(r, g - r));
+    r = g + 1;
+    scan = r;
+  }
+  f(text.substr(r));
+}
+
+// Keeps the nesting depth of ExpandTemplateText right on every way out.
+class CExpandDepthGuard {
+ public:
+  explicit CExpandDepthGuard(CTavrinMgr& mgr) : m_mgr(mgr) { ++m_mgr.m_nExpandDepth; }
+  ~CExpandDepthGuard() {
+    if (--m_mgr.m_nExpandDepth <= 0) {
+      m_mgr.m_nExpandDepth = 0;
+      m_mgr.m_bExpandOverflow = FALSE;
+    }
+  }
+  CExpandDepthGuard(const CExpandDepthGuard&) = delete;
+  CExpandDepthGuard& operator=(const CExpandDepthGuard&) = delete;
+
+ private:
+  CTavrinMgr& m_mgr;
+};
+
+bool IsBlankOnly(const CString& s) {
+  for (char c : s.view())
+    if (c != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+void SplitTemplateWords(CString text, CStringArray* out) {
+  if (out == nullptr) return;
+  ForEachTemplatePiece(text.view(), [out](std::string_view piece) { out->emplace_back(piece); });
+}
+
+void CTavrinMgr::OutputTemplate(const CString& name) {
+  m_debug.Add(DEBUG_TEMPLATE, "<" + name + SUFFIX_tTmpl + ">");
+  CTemplateLineArray lines;
+  if (GetMulti(name + SUFFIX_tTmpl, lines, FALSE)) {
+    const BOOL bTerm = GetBool(name + SUFFIX_bTerminiate, TRUE, FALSE);
+    const size_t count = lines.size();
+    for (size_t i = 0; i < count; ++i) {
+      const BOOL terminate = (bTerm || i + 1 < count) ? TRUE : FALSE;
+      OutputTemplateLine(lines[i].get(), terminate);
+    }
+  }
+  if (GetBool(name + SUFFIX_bClearSpeed, FALSE, FALSE)) {
+    m_out.m_strLastSpeed1.Empty();
+    m_out.m_strLastSpeed2.Empty();
+  }
+  if (GetBool(name + SUFFIX_bClearAbsInc, FALSE, FALSE)) m_out.m_strLastAbsInc.Empty();
+  if (GetBool(name + SUFFIX_bClearInterp, FALSE, FALSE)) m_out.m_strLastInterp.Empty();
+}
+
+void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) {
+  if (line == nullptr) return;
+  CString text = line->m_sText;
+  const int bang = text.Find('!');
+  if (bang == 0) return;
+  if (bang > 0) text = text.Left(bang);
+
+  CString out;
+  if (!text.IsEmpty()) {
+    int old = m_ctl.m_nBlockNum;
+    BOOL bSet = FALSE;
+    ScanBlockNumDirectives(text, &bSet);
+    if (m_strPendingBlock.IsEmpty() && m_ctl.m_bBlockNumOn) {
+      const int inc = m_ctl.m_nBlockInc;
+      if (bSet) {
+        // A set number is raised to the next multiple of the increment.
+        const int n = m_ctl.m_nBlockNum;
+        long long r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), static_cast<double>(inc)));
+        if (r < n) r += inc;
+        m_ctl.m_nBlockNum = qmr::SaturateToInt(static_cast<double>(r));
+        old = n;
+      } else {
+        m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
+      }
+    }
+    out = ExpandTemplateText(text);
+    if (IsBlankOnly(out)) {
+      if (old >= 0) m_ctl.m_nBlockNum = old;
+      // A line whose words all came out empty writes nothing; a single
+      // character (a lone blank, say) is kept on purpose.
+      if (text.GetLength() > 1) return;
+    }
+    if (!m_strPendingBlock.IsEmpty()) {
+      out = m_strPendingBlock + out;
+      m_strPendingBlock.Empty();
+    } else if (m_ctl.m_bBlockNumOn) {
+      out = BuildNWord() + out;
+    }
+  }
+
+  if (bTerminate) {
+    m_debug.Add(DEBUG_BLOCK, out);
+    m_buffers.AddString(AppendBlockDelimiter(out));
+  } else {
+    m_strPendingBlock = out;
+  }
+}
+
+CString CTavrinMgr::ExpandTemplateText(CString text) {
+  if (m_bExpandOverflow) return CString();
+  if (m_nExpandDepth >= kMaxExpandDepth) {
+    m_bExpandOverflow = TRUE;
+    CExpandDepthGuard guard(*this);  // the report's own expansions see the overflow
+    ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
+    return CString();
+  }
+  CExpandDepthGuard guard(*this);
+  CString result;
+  ForEachTemplatePiece(text.view(), [this, &result](std::string_view piece) {
+    if (piece.empty()) return;
+    if (piece[0] == '@') {
+      result += EvaluateDirective(CString(piece));
+    } else if (piece.size() > 3 && piece.substr(0, 4) == "RTD(") {
+      result += EvaluateRunTimeData(CString(piece));
+    } else {
+      result += piece;
+    }
+  });
+  return result;
+}
+
+void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {
+  BOOL dummy = FALSE;
+  if (pSet == nullptr) pSet = &dummy;
+  *pSet = FALSE;
+  ForEachTemplatePiece(text.view(), [this, pSet](std::string_view piece) {
+    if (!piece.empty() && piece[0] == '@') ApplyBlockNumDirective(CString(piece), pSet);
+  });
+}
+
+CString CTavrinMgr::ApplyBlockNumDirective(CString word, BOOL* pSet) {
+  CAtDirKeywords kw(word);
+  const char* off = qmr::FindResString(IDS_NBLOCK_OFF);
+  const char* on = qmr::FindResString(IDS_NBLOCK_ON);
+  if (off != nullptr && word == off) {
+    m_ctl.m_bBlockNumOn = FALSE;
+  } else if (on != nullptr && word == on) {
+    m_ctl.m_bBlockNumOn = TRUE;
+    if (kw.IsNormal(FALSE)) m_ctl.m_nBlockInc = GetInt(KEY_nNWordBigInc, 10, FALSE);
+    if (kw.IsSpecial(FALSE)) m_ctl.m_nBlockInc = GetInt(KEY_nNWordSmInc, 1, FALSE);
+    if (kw.HasIncBy(FALSE)) m_ctl.m_nBlockInc = kw.GetIncBy(GetInt(KEY_nNWordBigInc, 10, FALSE));
+    if (kw.HasSetTo(FALSE)) {
+      // SaturateToInt truncates toward zero.
+      m_ctl.m_nBlockNum = qmr::SaturateToInt(kw.GetSetTo(0.0));
+      if (pSet != nullptr) *pSet = TRUE;
+    }
+  }
+  return CString();
+}
+
+CString CTavrinMgr::AppendBlockDelimiter(CString text) {
+  if (GetBool(KEY_bBlockDelimStd, TRUE, FALSE)) {
+    text += "chr(13)chr(10)";
+    return text;
+  }
+  text += GetExpandedText(KEY_sBlockDelim, FALSE);
+  return text;
+}
+
+CString CTavrinMgr::BuildNWord() {
+  CString n;
+  n.Format("%d", m_ctl.m_nBlockNum);
+  return GetExpandedText(KEY_sNWordAddr, FALSE) + n + GetWordSeparator();
+}

@@ -204,6 +204,9 @@ class CTavrinMgr {
   // Depth of nested expansion: option texts may hold directive words, also
   // ones that refer back to themselves (MgrTemplate.cpp bounds it).
   int m_nExpandDepth = 0;
+  // Set when the depth bound was reached; every nested expansion then gives ""
+  // until the outermost one returns.
+  BOOL m_bExpandOverflow = FALSE;
 };
 
 // Free functions of the word builders.
