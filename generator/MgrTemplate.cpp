@@ -166,8 +166,7 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
 CString CTavrinMgr::ExpandTemplateText(CString text) {
   if (m_bExpandOverflow) return CString();
   if (m_nExpandDepth >= kMaxExpandDepth) {
-    m_bExpandOverflow = TRUE;
-    CExpandDepthGuard guard(*this);  // the report's own expansions see the overflow
+    m_bExpandOverflow = TRUE;  // also stops the expansions of the report itself
     ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
     return CString();
   }
