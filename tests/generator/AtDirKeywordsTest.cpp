@@ -51,8 +51,8 @@ TEST(AtDirKeywords, KeywordPrecedenceAndArguments) {
     const char* word;
     BOOL abs, modal, useWord;
   } cases[] = {
-      {"@X[ABS,INC]", FALSE, FALSE, FALSE},     {"@X[MODAL,NONMODAL]", FALSE, TRUE, FALSE},
-      {"@X[WORD,DATA]", FALSE, FALSE, TRUE},    {"@X[abs]", TRUE, FALSE, FALSE},
+      {"@X[ABS,INC]", FALSE, FALSE, FALSE},  {"@X[MODAL,NONMODAL]", FALSE, TRUE, FALSE},
+      {"@X[WORD,DATA]", FALSE, FALSE, TRUE}, {"@X[abs]", TRUE, FALSE, FALSE},
       {"@X[ABS", FALSE, FALSE, FALSE},  // the list lost its last keyword without "]"
   };
   for (const auto& c : cases) {
@@ -82,4 +82,53 @@ TEST(AtDirKeywords, KeywordPrecedenceAndArguments) {
   EXPECT_DOUBLE_EQ(k6.GetSetTo(0.0), 95.7);
   CString w7("@X[NDEC)]");  // the ")" stands before the value would start
   EXPECT_EQ(CAtDirKeywords(w7).GetNDec(5), 0);
+}
+
+TEST(AtDirKeywords, PresenceKeywordsAreWholeWords) {
+  struct Case {
+    const char* word;
+    UINT id;
+    BOOL present;
+  } cases[] = {
+      {"@X[NONMODAL]", IDS_KW_MODAL, FALSE},  {"@X[NONMODAL]", IDS_KW_NONMODAL, TRUE},
+      {"@X[A10]", IDS_KW_A1, FALSE},          {"@X[ A1 ]", IDS_KW_A1, TRUE},
+      {"@X[cos,Sin]", IDS_KW_COS, TRUE},      {"@X[cos,Sin]", IDS_KW_SIN, TRUE},
+      {"@X[RADIAL(2)]", IDS_KW_RADIAL, TRUE}, {"@X[SILENT]", IDS_KW_SILENT, TRUE},
+      {"@X[MOVETO", IDS_KW_MOVETO, FALSE},    {"@X[MOVETO]", IDS_KW_MOVETO, TRUE},
+      {"@X[[INC]]", IDS_KW_INC, FALSE},                                        // a second "[" stays
+      {"@X[ABSX]", IDS_KW_ABS, FALSE},        {"@X(ABS)", IDS_KW_ABS, FALSE},  // no list without "["
+  };
+  for (const auto& c : cases) {
+    CString w(c.word);
+    EXPECT_EQ(CAtDirKeywords(w).HasKeyword(c.id), c.present) << c.word << " " << c.id;
+  }
+  CString w("@X[MOVETO,normal,special,incby(1),setto(2)]");
+  CAtDirKeywords kw(w);
+  EXPECT_TRUE(kw.IsMoveTo(FALSE) && kw.IsNormal(FALSE) && kw.IsSpecial(FALSE) && kw.HasIncBy(FALSE) &&
+              kw.HasSetTo(FALSE));
+  EXPECT_FALSE(kw.IsCos(FALSE) || kw.IsSin(FALSE));
+  EXPECT_TRUE(kw.IsCos(TRUE));  // absent: the default
+}
+
+TEST(AtDirKeywords, ArgumentsArePlainSubstrings) {
+  struct Case {
+    const char* word;
+    int ndec;      // GetNDec(-1)
+    double setto;  // GetSetTo(-1)
+  } cases[] = {
+      {"@X[XNDEC(4)]", 4, -1},  // found inside another word
+      {"@X[NDEC(-2),SETTO(-7.5)]", -2, -7.5},
+      {"@X[SETTO(1.5e1)]", -1, 15},
+      {"@X[NDEC( 3 )]", 3, -1},
+      {"@X[NDEC(3x)]", 3, -1},  // atoi prefix
+      {"@X[NDEC(abc)]", 0, -1},
+      {"@X[NDEC[7]]", -1, -1},  // no ")" after NDEC
+      {"@X[NDEC(9)", 9, -1},    // the ")" is enough, "]" is not needed
+  };
+  for (const auto& c : cases) {
+    CString w(c.word);
+    CAtDirKeywords kw(w);
+    EXPECT_EQ(kw.GetNDec(-1), c.ndec) << c.word;
+    EXPECT_DOUBLE_EQ(kw.GetSetTo(-1), c.setto) << c.word;
+  }
 }
