@@ -99,8 +99,8 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
 
   if (bAbsSubs && !bOnBlock) {
     double ex = 0.0, ey = 0.0;
-    BOOL bEnd = GetBool(KEY_bEndSubsAtCen, FALSE) ? m_geom.GetGeomDataCen(prog, &ex, &ey)
-                                                  : m_geom.GetLastEndPt(prog, &ex, &ey);
+    BOOL bEnd =
+        GetBool(KEY_bEndSubsAtCen, FALSE) ? m_geom.GetGeomDataCen(prog, &ex, &ey) : m_geom.GetLastEndPt(prog, &ex, &ey);
     if (!bEnd) ex = ey = 0.0;
     PlacePoint(*include, ex, ey);
     CNCIncludeData endRef = IncludeAt(*include, insX + ex, insY + ey);

@@ -38,9 +38,7 @@ int CurrentVariant(CTavrinMgr& mgr) {
 
 // Position of variant v among the programs in sequence mode: the main program
 // comes first unless the sub-programs are written before it.
-int SequencePosition(CTavrinMgr& mgr, int v) {
-  return mgr.GetBool(KEY_bOutputSubsFirst, FALSE) ? v : Wrap(U(v) + 1u);
-}
+int SequencePosition(CTavrinMgr& mgr, int v) { return mgr.GetBool(KEY_bOutputSubsFirst, FALSE) ? v : Wrap(U(v) + 1u); }
 
 int SequenceNumber(CTavrinMgr& mgr, int main, int pos) {
   int subOffset = mgr.GetInt(KEY_SubNum_nSubOffset, 0);

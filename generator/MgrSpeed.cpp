@@ -88,8 +88,8 @@ BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out
   } else if (GetBool(KEY_Speed_b1, FALSE)) {
     A = GetExpandedText(P + kV1);
   } else {
-    double d = cur.IsArc() ? Angle(cur.GetStartX(), cur.GetStartY(), cur.GetEndX(), cur.GetEndY())
-                           : cur.GetStartAngle(FALSE);
+    double d =
+        cur.IsArc() ? Angle(cur.GetStartX(), cur.GetStartY(), cur.GetEndX(), cur.GetEndY()) : cur.GetStartAngle(FALSE);
     d = NormalizeAngle0ToPeriod(d, FALSE);
     double s = std::sin(d);
     double c = std::cos(d);
