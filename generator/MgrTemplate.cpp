@@ -1,8 +1,10 @@
 // The template engine: writes named templates line by line, applies comments,
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
+#include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/DebugMgr.h"
@@ -83,6 +85,12 @@ class CExpandDepthGuard {
   CTavrinMgr& m_mgr;
 };
 
+bool IsNumberingDirective(std::string_view name) {
+  static const std::string_view off = qmr::FindResString(IDS_NBLOCK_OFF) ? qmr::FindResString(IDS_NBLOCK_OFF) : "";
+  static const std::string_view on = qmr::FindResString(IDS_NBLOCK_ON) ? qmr::FindResString(IDS_NBLOCK_ON) : "";
+  return (!off.empty() && name == off) || (!on.empty() && name == on);
+}
+
 bool IsBlankOnly(const CString& s) {
   for (char c : s.view())
     if (c != ' ') return false;
@@ -97,22 +105,31 @@ void SplitTemplateWords(CString text, CStringArray* out) {
 }
 
 void CTavrinMgr::OutputTemplate(const CString& name) {
-  m_debug.Add(DEBUG_TEMPLATE, "<" + name + SUFFIX_tTmpl + ">");
-  CTemplateLineArray lines;
-  if (GetMulti(name + SUFFIX_tTmpl, lines, FALSE)) {
-    const BOOL bTerm = GetBool(name + SUFFIX_bTerminiate, TRUE, FALSE);
-    const size_t count = lines.size();
+  // One key buffer for the template and its flags: name + suffix.
+  CString key(name);
+  const size_t base = key.str().size();
+  auto withSuffix = [&key, base](const CString& suffix) -> const CString& {
+    key.str().resize(base);
+    key += suffix;
+    return key;
+  };
+  m_debug.Add(DEBUG_TEMPLATE, "<" + withSuffix(SUFFIX_tTmpl) + ">");
+  // The lines are read in place: nothing a template writes changes the
+  // tuning, so no copy is needed.
+  if (const CTemplateLineArray* lines = m_opts.LookupMulti(key)) {
+    const BOOL bTerm = GetBool(withSuffix(SUFFIX_bTerminiate), TRUE, FALSE);
+    const size_t count = lines->size();
     for (size_t i = 0; i < count; ++i) {
       const BOOL terminate = (bTerm || i + 1 < count) ? TRUE : FALSE;
-      OutputTemplateLine(lines[i].get(), terminate);
+      OutputTemplateLine((*lines)[i].get(), terminate);
     }
   }
-  if (GetBool(name + SUFFIX_bClearSpeed, FALSE, FALSE)) {
+  if (GetBool(withSuffix(SUFFIX_bClearSpeed), FALSE, FALSE)) {
     m_out.m_strLastSpeed1.Empty();
     m_out.m_strLastSpeed2.Empty();
   }
-  if (GetBool(name + SUFFIX_bClearAbsInc, FALSE, FALSE)) m_out.m_strLastAbsInc.Empty();
-  if (GetBool(name + SUFFIX_bClearInterp, FALSE, FALSE)) m_out.m_strLastInterp.Empty();
+  if (GetBool(withSuffix(SUFFIX_bClearAbsInc), FALSE, FALSE)) m_out.m_strLastAbsInc.Empty();
+  if (GetBool(withSuffix(SUFFIX_bClearInterp), FALSE, FALSE)) m_out.m_strLastInterp.Empty();
 }
 
 void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) {
@@ -157,9 +174,9 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
 
   if (bTerminate) {
     m_debug.Add(DEBUG_BLOCK, out);
-    m_buffers.AddString(AppendBlockDelimiter(out));
+    m_buffers.AddString(AppendBlockDelimiter(std::move(out)));
   } else {
-    m_strPendingBlock = out;
+    m_strPendingBlock = std::move(out);
   }
 }
 
@@ -190,7 +207,10 @@ void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {
   if (pSet == nullptr) pSet = &dummy;
   *pSet = FALSE;
   ForEachTemplatePiece(text.view(), [this, pSet](std::string_view piece) {
-    if (!piece.empty() && piece[0] == '@') ApplyBlockNumDirective(CString(piece), pSet);
+    // Only the two numbering directives do anything here; skip the others
+    // without building their keyword lists.
+    if (piece.empty() || piece[0] != '@') return;
+    if (IsNumberingDirective(piece.substr(0, piece.find('[')))) ApplyBlockNumDirective(CString(piece), pSet);
   });
 }
 
@@ -224,7 +244,10 @@ CString CTavrinMgr::AppendBlockDelimiter(CString text) {
 }
 
 CString CTavrinMgr::BuildNWord() {
-  CString n;
-  n.Format("%d", m_ctl.m_nBlockNum);
-  return GetExpandedText(KEY_sNWordAddr, FALSE) + n + GetWordSeparator();
+  CString word = GetExpandedText(KEY_sNWordAddr, FALSE);
+  char digits[16];
+  auto res = std::to_chars(digits, digits + sizeof(digits), m_ctl.m_nBlockNum);
+  word += std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  word += GetWordSeparator();
+  return word;
 }
