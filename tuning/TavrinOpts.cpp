@@ -61,6 +61,12 @@ BOOL CTavrinOpts::IsTangential180Sym(const CString& prefix) const {
   return (BoolOr(prefix + KEY_bTangential, FALSE) && BoolOr(prefix + KEY_b180Symmetry, FALSE)) ? TRUE : FALSE;
 }
 
+BOOL CTavrinOpts::IsFlyUsed(const CString& toolPrefix) const { return BoolOr(toolPrefix + KEY_Fly_bUse, FALSE); }
+
+double CTavrinOpts::GetFlyMaxAngDeviation(const CString& toolPrefix) const {
+  return RealOr(toolPrefix + KEY_Fly_rDEG_MaxAngDeviation, 1.0);
+}
+
 void CTavrinOpts::GetToolOffset(const CString& prefix, double& ax1, double& ax2) const {
   ax1 = 0.0;
   ax2 = 0.0;

@@ -33,6 +33,8 @@ class CTavrinOpts : public CKVItemContainer {
   BOOL UseSubMirrors() const;
   BOOL IsTangential(const CString& prefix) const;
   BOOL IsTangential180Sym(const CString& prefix) const;
+  BOOL IsFlyUsed(const CString& toolPrefix) const;
+  double GetFlyMaxAngDeviation(const CString& toolPrefix) const;
   // Millimetres; both 0 unless the tool asks for an offset and placed
   // sub-programs are neither rotated nor mirrored.
   void GetToolOffset(const CString& prefix, double& ax1, double& ax2) const;
