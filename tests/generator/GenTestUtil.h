@@ -34,4 +34,33 @@ std::vector<std::string> DebugTexts(const CTavrinMgr& mgr, WORD kind);
 // text with every CR LF turned into LF, for readable expected programs.
 std::string ToLf(const std::string& text);
 
+// Buffers as readable text: every string on a line of its own (a trailing
+// CR LF removed), and, when there is more than one buffer, a line
+// "@@ segment N" before each.
+std::string FormatBuffers(const std::vector<std::vector<std::string>>& buffers);
+
+// Job data and geometry in a small text form, one item a line, numbers in
+// the C locale; blank lines and lines starting with "#" are skipped:
+//   CADFILE|OUTPUT|MATERIAL|DATASET|TUNEFILE|TUNEPICK|DATE|TIME <rest of line>
+//   BLANK x y      AUTOINCHES 0|1      ROTARY r      TILE n      FINAL x y
+//   MAIN name x y side grain           SUB name x y side grain
+//   LINE type lineType cutWidth xs ys xe ye bridgeWidth bridgeNum
+//   ARC type lineType cutWidth xs ys xe ye xc yc radius bridgeWidth bridgeNum
+//   TEXT type lineType x1 y1 x2 y2 len1 rotation ang2 len2 height <text>
+//   INCLUDE name x y x2 y2 angle mirrorX mirrorY
+// Angles in radians, lengths in millimetres, as the host passes them. False,
+// with the line in *error, at the first line it does not understand.
+bool LoadJobText(CTavrinMgr& mgr, const std::string& text, std::string* error = nullptr);
+bool LoadJobFile(CTavrinMgr& mgr, const std::string& path, std::string* error = nullptr);
+
+// A golden program under tests/golden/<name>/: tuning.tun (tuning lines),
+// job.txt (the form above) and expected.nc (FormatBuffers of the output).
+struct GoldenRun {
+  bool loaded = false;  // all three files read and understood
+  std::string error;
+  std::string actual;
+  std::string expected;
+};
+GoldenRun RunGolden(const std::string& name);
+
 }  // namespace gentest
