@@ -1,24 +1,350 @@
-// Not built yet: placeholders so the manager links while this part is written.
+// Coordinate and arc words: axis words of points, centre, radius and
+// subtended-angle words, mid points, cut and bridge widths and the blank
+// corners. Every builder reads the transformed copy of the current element,
+// so its coordinates are machine coordinates, already rounded.
+#include <cmath>
+
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "tuning/Helpers.h"
+#include "tuning/Vocabulary.h"
 
-CString CTavrinMgr::FormatWithNDecKey(double /*v*/, CString /*prefix*/) { return CString(); }
-CString CTavrinMgr::FormatAx1Value(double /*v*/) { return CString(); }
-CString CTavrinMgr::FormatAx2Value(double /*v*/) { return CString(); }
-CString CTavrinMgr::BuildStartAx1Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildStartAx2Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildEndAx1Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildEndAx2Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildCenAx1Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildCenAx2Word(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-void CTavrinMgr::CalcArcCenOffsets(BOOL /*bAbs*/, double* /*i*/, double* /*j*/) { }
-CString CTavrinMgr::FormatRadiusValue(BOOL /*bUnsigned*/) { return CString(); }
-CString CTavrinMgr::BuildRadius(BOOL /*bUnsigned*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildSubtended(BOOL /*bAbs*/, BOOL /*bWord*/, BOOL /*bModal*/) { return CString(); }
-CString CTavrinMgr::BuildMidPtWords(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildCutWidth(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildOverallSize(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildLowerLeft(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildUpperRight(const CAtDirKeywords& /*kw*/) { return CString(); }
-CString CTavrinMgr::BuildBridgeWidth() { return CString(); }
-void CalcArcMidPoint(CNCData* /*arc*/, double* x, double* y) { *x = *y = 0.0; }
+namespace {
+
+constexpr double kRadPerDeg = 0.017453292519943295;
+
+const CString kNDec{"nNDec"};
+const CString kMmAx1{"MM_AX1_"};
+const CString kInAx1{"IN_AX1_"};
+const CString kMmAx2{"MM_AX2_"};
+const CString kInAx2{"IN_AX2_"};
+
+// A modal word is left out when it repeats the last one written; an empty
+// memory never suppresses.
+bool Repeats(const CString& last, const CString& word) { return !last.IsEmpty() && last == word; }
+
+// The smallest value that a word of nDec decimals still writes as a step:
+// below it an increment or an offset counts as zero. 0.0005 serves up to three
+// decimals; finer words keep half their own step, so that increments the
+// output can show are never dropped.
+double ZeroLimit(int nDec) {
+  double step;
+  if (nDec == NDEC_INTEGER || nDec == 0)
+    step = 1.0;
+  else if (nDec >= 1 && nDec <= 5)
+    step = ResolutionForNDec(nDec);
+  else
+    step = 1e-6;  // printed with six decimals
+  return std::fmin(0.0005, 0.5 * step);
+}
+
+}  // namespace
+
+// ---- number formatting
+
+CString CTavrinMgr::FormatWithNDecKey(double v, CString prefix) {
+  const int n = GetInt(prefix + kNDec, 3);
+  return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+}
+
+CString CTavrinMgr::FormatAx1Value(double v) { return FormatWithNDecKey(v, m_ctl.m_bInches ? kInAx1 : kMmAx1); }
+
+CString CTavrinMgr::FormatAx2Value(double v) { return FormatWithNDecKey(v, m_ctl.m_bInches ? kInAx2 : kMmAx2); }
+
+namespace {
+
+// The decimals the axis words of axis 1 or 2 are written with.
+int AxisWordNDec(CTavrinMgr& m, int axis) {
+  const CString& prefix = axis == 1 ? (m.m_ctl.m_bInches ? kInAx1 : kMmAx1) : (m.m_ctl.m_bInches ? kInAx2 : kMmAx2);
+  return m.GetInt(prefix + kNDec, 3);
+}
+
+struct AxisWordSpec {
+  int axis;                // 1 or 2
+  double value;            // absolute coordinate of the point
+  double last;             // last position on this axis
+  CString* lastWord;       // modal memory of the axis
+  const CString* address;  // key of the address
+};
+
+CString BuildAxisWord(CTavrinMgr& m, const AxisWordSpec& s, BOOL bAbs, BOOL bWord, BOOL bModal) {
+  const double v = bAbs ? s.value : s.value - s.last;
+  const CString text = s.axis == 1 ? m.FormatAx1Value(v) : m.FormatAx2Value(v);
+  if (bModal) {
+    if (bAbs) {
+      if (Repeats(*s.lastWord, text)) return CString();
+    } else if (std::fabs(v) < ZeroLimit(AxisWordNDec(m, s.axis))) {
+      return CString();
+    }
+  }
+  *s.lastWord = text;
+  CString word;
+  if (bWord) word = m.GetExpandedText(*s.address);
+  word += text;
+  word += m.GetWordSeparator();
+  return word;
+}
+
+}  // namespace
+
+// ---- point words
+
+CString CTavrinMgr::BuildStartAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  const CString& addr = GetBool(KEY_bStartEndOnBlock, FALSE) ? KEY_sAx1AddrStart : KEY_sAx1Addr;
+  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetStartX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &addr}, bAbs,
+                       bWord, bModal);
+}
+
+CString CTavrinMgr::BuildStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  const CString& addr = GetBool(KEY_bStartEndOnBlock, FALSE) ? KEY_sAx2AddrStart : KEY_sAx2Addr;
+  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetStartY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &addr}, bAbs,
+                       bWord, bModal);
+}
+
+CString CTavrinMgr::BuildEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetEndX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &KEY_sAx1Addr},
+                       bAbs, bWord, bModal);
+}
+
+CString CTavrinMgr::BuildEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr},
+                       bAbs, bWord, bModal);
+}
+
+// ---- centre words
+
+void CTavrinMgr::CalcArcCenOffsets(BOOL bAbs, double* i, double* j) {
+  const CNCData& c = m_ctl.m_curItem.Get();
+  const double cx = c.GetCenX(), cy = c.GetCenY();
+  // Offsets from the start unless the tuning names another reference; the
+  // editor always sets one flag per mode, a tuning without any gets the
+  // offsets from the start, as when the keys are missing.
+  bool fromEnd = false, isAbs = false;
+  if (bAbs) {
+    if (!GetBool(KEY_bInAbsCenFromStart, TRUE)) {
+      if (GetBool(KEY_bInAbsCenFromEnd, FALSE))
+        fromEnd = true;
+      else if (GetBool(KEY_bInAbsCenIsAbs, FALSE))
+        isAbs = true;
+    }
+  } else if (!GetBool(KEY_bInIncCenFromStart, TRUE) && GetBool(KEY_bInIncCenFromEnd, FALSE)) {
+    fromEnd = true;
+  }
+  if (isAbs) {
+    *i = cx;
+    *j = cy;
+  } else if (fromEnd) {
+    *i = cx - c.GetEndX();
+    *j = cy - c.GetEndY();
+  } else {
+    *i = cx - c.GetStartX();
+    *j = cy - c.GetStartY();
+  }
+}
+
+namespace {
+
+CString BuildCenWord(CTavrinMgr& m, int axis, BOOL bAbs, BOOL bWord, BOOL bModal) {
+  if (!m.m_ctl.m_curItem->IsArc()) return CString();
+  double i = 0.0, j = 0.0;
+  m.CalcArcCenOffsets(bAbs, &i, &j);
+  const double v = axis == 1 ? i : j;
+  const CString text = axis == 1 ? m.FormatAx1Value(v) : m.FormatAx2Value(v);
+  CString& last = axis == 1 ? m.m_out.m_strLastCenAx1 : m.m_out.m_strLastCenAx2;
+  if (bModal) {
+    if (bAbs && m.GetBool(KEY_bInAbsCenIsAbs, FALSE)) {
+      if (Repeats(last, text)) return CString();
+    } else if (std::fabs(v) < ZeroLimit(AxisWordNDec(m, axis))) {
+      return CString();
+    }
+  }
+  last = text;
+  CString word;
+  if (bWord) word = m.GetExpandedText(axis == 1 ? KEY_sCenAx1Addr : KEY_sCenAx2Addr);
+  word += text;
+  word += m.GetWordSeparator();
+  return word;
+}
+
+}  // namespace
+
+CString CTavrinMgr::BuildCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  return BuildCenWord(*this, 1, bAbs, bWord, bModal);
+}
+
+CString CTavrinMgr::BuildCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
+  return BuildCenWord(*this, 2, bAbs, bWord, bModal);
+}
+
+// ---- radius and subtended angle
+
+CString CTavrinMgr::FormatRadiusValue(BOOL bUnsigned) {
+  const CNCData& c = m_ctl.m_curItem.Get();
+  if (!c.IsArc()) return CString();
+  const BOOL shortPositive =
+      c.IsClockwise() ? GetBool(KEY_bRadCWArcPosIsShort, TRUE) : GetBool(KEY_bRadCCWArcPosIsShort, TRUE);
+  double r = std::fabs(c.GetRadius());
+  if ((shortPositive ? 1 : 0) != (c.IsMinorArc() ? 1 : 0)) r = -r;
+  if (bUnsigned) r = std::fabs(r);
+  return FormatNumberEx(r, m_opts.GetLinearNDec(m_ctl.m_bInches), m_bTrimZeros, m_bTrimDPoint);
+}
+
+CString CTavrinMgr::BuildRadius(BOOL bUnsigned, BOOL bWord, BOOL bModal) {
+  if (!m_ctl.m_curItem->IsArc()) return CString();
+  const CString text = FormatRadiusValue(bUnsigned);
+  if (text.IsEmpty()) return CString();
+  if (bModal && Repeats(m_out.m_strLastRadius, text)) return CString();
+  m_out.m_strLastRadius = text;
+  CString word;
+  if (bWord) word = GetExpandedText(KEY_sRadArcAddr);
+  word += text;
+  word += GetWordSeparator();
+  return word;
+}
+
+CString CTavrinMgr::BuildSubtended(BOOL /*bAbs*/, BOOL bWord, BOOL bModal) {
+  const CNCData& c = m_ctl.m_curItem.Get();
+  if (!c.IsArc()) return CString();
+  const int n = GetInt(KEY_nSubArcNDec, 2);
+  const double f = GetReal(KEY_rSubArcFactor, 1.0) / kRadPerDeg;
+  const double v = ScaleAndRound(c.GetSubtendedAngle(FALSE), f, n);
+  CString text = FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+  if (text.IsEmpty()) return CString();
+  const BOOL posIsCW = GetBool(KEY_bSubArcPosCW, TRUE);
+  if (posIsCW ? !c.IsClockwise() : c.IsClockwise()) text.Insert(0, '-');
+  if (bModal && Repeats(m_out.m_strLastSubtended, text)) return CString();
+  m_out.m_strLastSubtended = text;
+  CString word;
+  if (bWord) word = GetExpandedText(KEY_sSubArcAddr);
+  word += text;
+  word += GetWordSeparator();
+  return word;
+}
+
+// ---- mid point
+
+void CalcArcMidPoint(CNCData* arc, double* x, double* y) {
+  const auto* a = dynamic_cast<const CNCArcData*>(arc);
+  if (a == nullptr) {
+    // Anything but an arc: the middle of its two points.
+    *x = arc ? (arc->GetStartX() + arc->GetEndX()) * 0.5 : 0.0;
+    *y = arc ? (arc->GetStartY() + arc->GetEndY()) * 0.5 : 0.0;
+    return;
+  }
+  // Distances and angles are compared where both axes carry the units of
+  // the length axis.
+  const double kx = a->m_dRatioX != 0.0 ? a->m_dRatioX : 1.0;
+  const double ky = a->m_dRatioY != 0.0 ? a->m_dRatioY : 1.0;
+  const double sx = a->GetStartX() * kx, sy = a->GetStartY() * ky;
+  const double ex = a->GetEndX() * kx, ey = a->GetEndY() * ky;
+  const double cx = a->GetCenX() * kx, cy = a->GetCenY() * ky;
+
+  double s = SideOfLine(sx, sy, ex, ey, cx, cy);
+  if (!a->IsFullCircle()) s *= a->IsClockwise() ? 1.0 : -1.0;
+  const double ang = PerpendicularAngle(sx, sy, ex, ey, 0.0, cx, cy);
+  const double r = Distance(sx, sy, cx, cy);
+  *x = (cx + s * r * std::cos(ang)) / kx;
+  *y = (cy + s * r * std::sin(ang)) / ky;
+}
+
+CString CTavrinMgr::BuildMidPtWords(const CAtDirKeywords& kw) {
+  CNCData& c = m_ctl.m_curItem.Get();
+  double mx, my;
+  if (c.IsArc()) {
+    CalcArcMidPoint(&c, &mx, &my);
+  } else if (c.IsLine()) {
+    mx = (c.GetStartX() + c.GetEndX()) * 0.5;
+    my = (c.GetStartY() + c.GetEndY()) * 0.5;
+  } else {
+    return CString();
+  }
+  // The mid point is not on the output grid: round it to the decimals it is
+  // written with, so that whole-number words do not truncate.
+  mx = RoundToDecimals(mx, AxisWordNDec(*this, 1));
+  my = RoundToDecimals(my, AxisWordNDec(*this, 2));
+  if (!kw.IsAbs(m_ctl.m_bAbsMode)) {
+    mx -= m_ctl.m_dLastX;
+    my -= m_ctl.m_dLastY;
+  }
+  const BOOL bWord = kw.UseWord(TRUE);
+  CString out;
+  if (kw.UseAxis1(TRUE)) {
+    if (bWord) out += GetExpandedText(KEY_sAx1Addr);
+    out += FormatAx1Value(mx);
+    out += GetWordSeparator();
+  }
+  if (kw.UseAxis2(TRUE)) {
+    if (bWord) out += GetExpandedText(KEY_sAx2Addr);
+    out += FormatAx2Value(my);
+    out += GetWordSeparator();
+  }
+  return out;
+}
+
+// ---- widths
+
+CString CTavrinMgr::BuildCutWidth(const CAtDirKeywords& kw) {
+  const int n = kw.GetNDec(m_opts.GetLinearNDec(m_ctl.m_bInches));
+  const double f = kw.GetFactor(1.0);
+  return FormatNumberEx(ScaleAndRound(m_ctl.m_curItem->GetCutWidth(), f, n), n, m_bTrimZeros, m_bTrimDPoint);
+}
+
+CString CTavrinMgr::BuildBridgeWidth() { return FormatAx1Value(m_ctl.m_curItem->GetBridgeWidth()); }
+
+// ---- blank words
+
+namespace {
+
+// The words of a point of the blank, x and y already in output units.
+CString BlankPointWords(CTavrinMgr& m, const CAtDirKeywords& kw, double x, double y) {
+  if (!kw.IsAbs(m.m_ctl.m_bAbsMode)) {
+    x -= m.m_ctl.m_dLastX;
+    y -= m.m_ctl.m_dLastY;
+  }
+  const BOOL bWord = kw.UseWord(TRUE);
+  CString w1, w2;
+  if (kw.UseAxis1(TRUE)) {
+    if (bWord) w1 = m.GetExpandedText(KEY_sAx1Addr);
+    w1 += m.FormatAx1Value(x);
+  }
+  if (kw.UseAxis2(TRUE)) {
+    if (bWord) w2 = m.GetExpandedText(KEY_sAx2Addr);
+    w2 += m.FormatAx2Value(y);
+  }
+  const CString sep = m.GetWordSeparator();
+  if (!w1.IsEmpty()) w1 += sep;
+  if (!w2.IsEmpty()) w2 += sep;
+  return w1 + w2;
+}
+
+// A corner of the blank around the main program's reference point (the
+// origin when there is no main program), scaled to output units.
+CString BlankCornerWords(CTavrinMgr& m, const CAtDirKeywords& kw, double sign) {
+  double cx = 0.0, cy = 0.0;
+  if (!m.m_geom.GetGeomDataCen(0, &cx, &cy)) cx = cy = 0.0;
+  double x = cx + sign * m.m_ctl.m_dBlankX / 2.0;
+  double y = cy + sign * m.m_ctl.m_dBlankY / 2.0;
+  m.m_ctl.m_trans.ScaleX(x);
+  m.m_ctl.m_trans.ScaleY(y);
+  CString out = BlankPointWords(m, kw, x, y);
+  if (kw.IsMoveTo(FALSE)) {
+    const BOOL a1 = kw.UseAxis1(TRUE), a2 = kw.UseAxis2(TRUE);
+    const bool neither = !a1 && !a2;
+    if (a1 || neither) m.m_ctl.m_dLastX = x;
+    if (a2 || neither) m.m_ctl.m_dLastY = y;
+  }
+  return out;
+}
+
+}  // namespace
+
+CString CTavrinMgr::BuildOverallSize(const CAtDirKeywords& kw) {
+  double x = m_ctl.m_dBlankX, y = m_ctl.m_dBlankY;
+  m_ctl.m_trans.ScaleX(x);
+  m_ctl.m_trans.ScaleY(y);
+  return BlankPointWords(*this, kw, x, y);
+}
+
+CString CTavrinMgr::BuildLowerLeft(const CAtDirKeywords& kw) { return BlankCornerWords(*this, kw, -1.0); }
+
+CString CTavrinMgr::BuildUpperRight(const CAtDirKeywords& kw) { return BlankCornerWords(*this, kw, 1.0); }
