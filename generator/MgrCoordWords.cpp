@@ -102,13 +102,13 @@ CString CTavrinMgr::BuildStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
 }
 
 CString CTavrinMgr::BuildEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetEndX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &KEY_sAx1Addr},
-                       bAbs, bWord, bModal);
+  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetEndX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &KEY_sAx1Addr}, bAbs,
+                       bWord, bModal);
 }
 
 CString CTavrinMgr::BuildEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr},
-                       bAbs, bWord, bModal);
+  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr}, bAbs,
+                       bWord, bModal);
 }
 
 // ---- centre words

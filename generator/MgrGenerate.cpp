@@ -246,7 +246,8 @@ void CTavrinMgr::OutputSubs() {
 void CTavrinMgr::OutputGeomData(int prog, CTrans* t) {
   if (t == nullptr) return;
   // The count is read again after each element.
-  for (int j = 0; j < m_geom.GetDataCount(prog); ++j) OutputItem(m_geom.GetData(prog, j), m_geom.GetData(prog, j + 1), t);
+  for (int j = 0; j < m_geom.GetDataCount(prog); ++j)
+    OutputItem(m_geom.GetData(prog, j), m_geom.GetData(prog, j + 1), t);
 }
 
 void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
