@@ -1,0 +1,12 @@
+%
+O1000
+SEL1
+G00 X0 Y0
+ON1
+G01 X10 Y0
+(WARNING: Text is not supported.)
+G01 X20 Y0
+OFF1
+DESEL1
+M30
+%
