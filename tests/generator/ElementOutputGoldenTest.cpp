@@ -36,7 +36,9 @@ void CheckGolden(const std::string& dir, const std::string& name) {
   CTavrinMgr mgr;
   const std::string base = GoldenDir(dir);
   ASSERT_TRUE(gentest::LoadTuningFile(mgr, base + "tuning.tun"));
-  if (FileExists(base + name + ".tun")) ASSERT_TRUE(gentest::LoadTuningFile(mgr, base + name + ".tun"));
+  if (FileExists(base + name + ".tun")) {
+    ASSERT_TRUE(gentest::LoadTuningFile(mgr, base + name + ".tun"));
+  }
   std::string why;
   ASSERT_TRUE(gentest::LoadJobFile(mgr, base + name + ".job", &why)) << why;
   const std::string expected = qmrtest::ReadFile(base + name + ".nc");
