@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, ElementSequencing,
 TEST(KnifeJob, RoundedRectangleWithNotch) { CheckGolden("knife-job", "rounded-notch"); }
 TEST(KnifeJob, ReversalAndCorners) { CheckGolden("knife-job", "reversal"); }
 TEST(KnifeJob, ReversalAndCornersWithSymmetricKnife) { CheckGolden("knife-job", "reversal-sym"); }
+TEST(KnifeJob, TextBetweenCutsLeavesTheDirectionUnknown) { CheckGolden("knife-job", "text-between"); }
 
 TEST(FlyChain, OffCodeBeforeTheLastCutOfARun) { CheckGolden("fly-chain", "chain"); }
 TEST(FlyChain, OffCodeAfterTheLastCutOfARun) { CheckGolden("fly-chain", "chain-after"); }
