@@ -227,6 +227,11 @@ CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& kw) {
 
   double a = cur.GetAngle();
   if (std::fabs(a) < 0.0001 && kw.IsModal(TRUE)) return BuildIncludeRotResetWord(kw);
+  // A placement rotates, then mirrors. When the mirror is built into the
+  // sub-program instead of called, the controller rotates what is already
+  // mirrored; a single mirror reverses the sense of turning, so the turn
+  // that gives the same placement is the opposite one.
+  if (!m_opts.UseSubMirrors() && cur.GetMirrorX() != cur.GetMirrorY()) a = -a;
 
   // Formatted like the tool rotation words.
   int n = GetInt(KEY_ToolRot_nNDec, 2);

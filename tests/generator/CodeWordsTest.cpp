@@ -365,6 +365,23 @@ TEST_F(CodeWords, RotationWordsOfSubProgramCalls) {
   EXPECT_EQ(mgr.BuildIncludeRotWord(*Kw("@IncludeRotWord")), "");
 }
 
+TEST_F(CodeWords, ABuiltInSingleMirrorTurnsTheRotationWordRound) {
+  Text("SubRot_sAddr", "R");
+  mgr.m_opts.SetBool("bUseRotations", TRUE);
+  struct Case {
+    BOOL callMirrors, mx, my;
+    const char* word;
+  } cases[] = {
+      {FALSE, FALSE, FALSE, "R90.00"}, {FALSE, TRUE, FALSE, "R-90.00"}, {FALSE, FALSE, TRUE, "R-90.00"},
+      {FALSE, TRUE, TRUE, "R90.00"},   {TRUE, TRUE, FALSE, "R90.00"},
+  };
+  for (const Case& c : cases) {
+    mgr.m_opts.SetBool("bUseMirror", c.callMirrors);
+    CurrentInclude(M_PI / 2, c.mx, c.my);
+    EXPECT_EQ(mgr.BuildIncludeRotWord(*Kw("@IncludeRotWord")), c.word) << c.callMirrors << c.mx << c.my;
+  }
+}
+
 TEST_F(CodeWords, CallMemoriesSurviveTheResetsOfTheModalWords) {
   mgr.m_opts.SetBool("bUseMirror", TRUE);
   Text("sMirrorX", "MX");
