@@ -130,10 +130,14 @@ TEST_F(IncludeProgram, RotationsCalledMirrorsBaked) {
   Allow(true, false);
   std::string program = gentest::Generate(mgr);
   inctest::ReadResult r = Read(program);
-  // Unmirrored, mirrored in X and mirrored in Y: three sub-programs.
-  EXPECT_EQ(r.programs, 4);
+  // Unmirrored and mirrored: mirrored in Y is mirrored in X turned half
+  // round, so two sub-programs.
+  EXPECT_EQ(r.programs, 3);
   EXPECT_NE(program.find("G68 R270."), std::string::npos);
   EXPECT_EQ(program.find("M21"), std::string::npos);
+  // The rotated placement mirrored in X calls the mirrored sub-program turned
+  // the other way.
+  EXPECT_NE(program.find("G68 R-90. M98 P1002"), std::string::npos);
 }
 
 TEST_F(IncludeProgram, EverythingInlineWithATile) {
@@ -273,7 +277,7 @@ TEST_F(IncludeSteps, AbsoluteSubProgramsSetAndResetTheOrigin) {
   // origin (10, 0) placed: (0, 10); last end (20, 5) placed: (-5, 20).
   EXPECT_EQ(MainProgram(),
             "G00 X0. Y0. \nM3\nG01 X1. Y0. \n"
-            "MOVE X100. Y60. \nSET X0. Y10. \nM5\nCALL A\nRESET X95. Y70. \nBACK\n");
+            "MOVE X100. Y60. \nSET X0. Y10. \nM5\nCALL A\nRESET X95. Y70. \nBACK\nM5\n");
   std::vector<std::string> order;
   for (const std::string& t : gentest::DebugTexts(mgr, DEBUG_TEMPLATE))
     if (t.find("Include") != std::string::npos || t.find("OriTrans") != std::string::npos ||
