@@ -162,6 +162,30 @@ TEST_F(IncludeProgram, ASecondGenerationWritesTheSameProgram) {
   EXPECT_EQ(gentest::Generate(mgr), first);
 }
 
+TEST(IncludeCallMemory, CarriesOverIntoTheNextGeneration) {
+  CTavrinMgr mgr;
+  ASSERT_TRUE(gentest::LoadTuningFile(mgr, kDir + "tuning.tun"));
+  mgr.m_opts.SetBool("bUseRotations", TRUE);
+  gentest::SetTemplate(mgr, "SubReset_", {"<@AbsIncCode>"});  // no reset after a rotated call
+  mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
+  mgr.m_geom.AddInclude("P", 0, 0, 0, 0, 0, 0, 0);
+  mgr.m_geom.AddInclude("P", 100, 0, 0, 0, M_PI / 2, 0, 0);
+  mgr.m_geom.StartSub("P", 0, 0, 0, 0);
+  mgr.m_geom.AddLine(1, 0, 0, 0, 0, 10, 0, 0, 0);
+  auto calls = [&] {
+    std::vector<std::string> out;
+    for (const std::string& b : gentest::DebugTexts(mgr, DEBUG_BLOCK))
+      if (b.find("M98") != std::string::npos) out.push_back(b);
+    return out;
+  };
+  gentest::Generate(mgr);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"M98 P1001", "G68 R90. M98 P1001"}));
+  // The first generation ended with the rotation word remembered: the second
+  // resets it before its first, unrotated call.
+  gentest::Generate(mgr);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"G69 M98 P1001", "G68 R90. M98 P1001"}));
+}
+
 // The reader itself, on a program written by hand.
 TEST(IncludeNcReader, ExpandsCallsUnderRotationAndMirror) {
   const std::string program =
