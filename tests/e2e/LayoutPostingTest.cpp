@@ -1,0 +1,217 @@
+// Real die layouts posted through the sample host with the example tunings,
+// read back with the tests' own G-code reader and compared cut by cut with
+// the layout, read with the tests' own CFF2 reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Cf2Layout.h"
+#include "CutMatch.h"
+#include "HostRun.h"
+#include "NcReader.h"
+#include "TestUtil.h"
+
+namespace {
+
+using namespace nctest;
+
+const char* const kLayouts[] = {"mm-bottle-layout.cf2", "inch-sample-layout.cf2", "inch-small-layout.cf2",
+                                "inch-arcs.cf2"};
+
+std::string LayoutPath(const std::string& name) { return TestDataPath("data/cff2/" + name); }
+
+ReadOptions IsoCodes() {
+  ReadOptions o;
+  o.toolOnCodes = {3, 7};
+  o.toolOffCodes = {5, 9};
+  return o;
+}
+
+ReadOptions RadiusCodes() {
+  ReadOptions o;
+  o.toolOnCodes = {3, 8};
+  o.toolOffCodes = {5, 9};
+  return o;
+}
+
+std::string Join(const std::vector<std::string>& v, size_t max = 10) {
+  std::string s;
+  for (size_t i = 0; i < v.size() && i < max; ++i) s += "\n  " + v[i];
+  if (v.size() > max) s += "\n  ... " + std::to_string(v.size() - max) + " more";
+  return s;
+}
+
+void ExpectAllCutsInPlace(const Layout& layout, const std::vector<Cut>& cuts, const MatchOptions& opts) {
+  const MatchReport r = MatchCuts(AllCuts(layout), cuts, opts);
+  EXPECT_GT(r.expected, 0);
+  EXPECT_EQ(r.missingCount, 0) << r.missingCount << " of " << r.expected
+                               << " cuts of the layout are missing:" << Join(r.missing);
+  EXPECT_EQ(r.extraCount, 0) << r.extraCount << " cuts of the program are not in the layout:" << Join(r.extra);
+  EXPECT_EQ(r.matched, r.expected);
+}
+
+// The generator's own complaints, written as comments.
+void ExpectNoGeneratorErrors(const NcRun& run) {
+  for (const std::string& c : run.comments) {
+    EXPECT_EQ(c.find("Could not evaluate"), std::string::npos) << c;
+    EXPECT_EQ(c.find("ERROR"), std::string::npos) << c;
+  }
+}
+
+class IsoLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IsoLayout, EveryCutInPlaceWithItsDirectionAndTool) {
+  const std::string cf2 = LayoutPath(GetParam());
+  const Layout layout = ReadCf2(qmrtest::ReadFile(cf2));
+  const Posted p = PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  ASSERT_EQ(p.texts.size(), 1u) << "the ISO tuning writes one file";
+  EXPECT_EQ(p.warnings.size(), 0u) << Join(p.warnings);
+
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  EXPECT_EQ(run.problems.size(), 0u) << Join(run.problems);
+  EXPECT_EQ(run.programsEnded, 1);
+  ExpectNoGeneratorErrors(run);
+  ExpectAllCutsInPlace(layout, run.cuts, MatchOptions());
+
+  // The frame of the program: "%" around it, the main program first.
+  const std::string& text = p.texts[0];
+  EXPECT_EQ(text.rfind("%\r\nO1000 (" + layout.mainName + ")\r\n", 0), 0u) << text.substr(0, 200);
+  EXPECT_GE(text.size(), 3u);
+  EXPECT_EQ(text.substr(text.size() - 3), "%\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealLayouts, IsoLayout, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           std::string out;
+                           for (char c : n.substr(0, n.find('.')))
+                             if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+                           return out;
+                         });
+
+// The bottle layout places one sub-program eight times, four of them turned
+// by 180 degrees: each placement is a call of one sub-program, rotated about
+// the call point where the layout turns it, and its cuts land where the
+// layout puts them.
+TEST(IsoLayoutCalls, PlacedSubProgramsLandRotatedWhereTheLayoutSays) {
+  const std::string cf2 = LayoutPath("mm-bottle-layout.cf2");
+  const Layout layout = ReadCf2(qmrtest::ReadFile(cf2));
+  const Posted p = PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  ASSERT_EQ(run.problems.size(), 0u) << Join(run.problems);
+
+  // Placements of sub-programs that have cuts are called; empty ones are not.
+  std::vector<Placement> placed;
+  for (const Placement& pl : layout.placements)
+    if (!PlacedCuts(layout, pl).empty()) placed.push_back(pl);
+  ASSERT_EQ(placed.size(), 9u);
+  ASSERT_EQ(run.calls.size(), placed.size());
+  EXPECT_TRUE(run.cuts.size() > 0 &&
+              std::all_of(run.cuts.begin(), run.cuts.end(), [](const Cut& c) { return c.call >= 0; }))
+      << "the main program places sub-programs only";
+
+  std::map<std::string, int> numberOf;
+  int turned = 0;
+  for (size_t k = 0; k < placed.size(); ++k) {
+    SCOPED_TRACE("placement " + std::to_string(k + 1) + " of " + placed[k].sub);
+    const Call& call = run.calls[k];
+    EXPECT_EQ(call.depth, 1);
+    // One sub-program per name, whatever the rotation.
+    auto [it, fresh] = numberOf.emplace(placed[k].sub, call.program);
+    EXPECT_EQ(it->second, call.program);
+    if (fresh) {
+      for (const auto& [name, number] : numberOf) {
+        if (name != placed[k].sub) {
+          EXPECT_NE(number, call.program);
+        }
+      }
+    }
+
+    const double want = std::fmod(placed[k].angleDeg + 360.0, 360.0);
+    const double got = std::fmod(call.rotationDeg + 360.0, 360.0);
+    EXPECT_NEAR(got, want, 1e-6);
+    if (std::fabs(want - 180.0) < 1e-6) {
+      ++turned;
+      EXPECT_NEAR(call.rotationCentre.x, call.at.x, 1e-9);
+      EXPECT_NEAR(call.rotationCentre.y, call.at.y, 1e-9);
+    }
+
+    std::vector<Cut> mine;
+    for (const Cut& c : run.cuts)
+      if (c.call == static_cast<int>(k)) mine.push_back(c);
+    const MatchReport r = MatchCuts(PlacedCuts(layout, placed[k]), mine);
+    EXPECT_EQ(r.missingCount, 0) << Join(r.missing);
+    EXPECT_EQ(r.extraCount, 0) << Join(r.extra);
+
+    // Not the same cuts unturned: the rotation is not a no-op for this shape.
+    if (std::fabs(want - 180.0) < 1e-6) {
+      Placement unturned = placed[k];
+      unturned.angleDeg = 0.0;
+      EXPECT_GT(MatchCuts(PlacedCuts(layout, unturned), mine).missingCount, 0);
+    }
+  }
+  EXPECT_EQ(turned, 4);
+  EXPECT_EQ(numberOf.size(), 2u);
+}
+
+// The radius dialect: radius words, inch output and file segments. Every
+// segment is a program of its own; together they make every cut.
+class RadiusLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RadiusLayout, SegmentsTogetherMakeEveryCut) {
+  const std::string cf2 = LayoutPath(GetParam());
+  const Layout layout = ReadCf2(qmrtest::ReadFile(cf2));
+  const Posted p = PostThroughHost({"--tuning", ExamplePath("radius-inch.tun"), "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  ASSERT_GE(p.texts.size(), 1u);
+
+  const NcRun run = RunPrograms(p.texts, RadiusCodes());
+  EXPECT_EQ(run.problems.size(), 0u) << Join(run.problems);
+  EXPECT_EQ(run.programsEnded, static_cast<int>(p.texts.size()));
+  ExpectNoGeneratorErrors(run);
+
+  MatchOptions o;
+  o.tolPoint = 0.004;  // four inch decimals
+  o.tolMid = -1.0;     // a radius word fixes the centre only roughly near half a turn
+  o.tolRadius = 0.004;
+  o.checkLongShort = true;
+  ExpectAllCutsInPlace(layout, JoinSplitCircles(run.cuts, o.tolPoint), o);
+
+  for (size_t i = 0; i < p.texts.size(); ++i) {
+    SCOPED_TRACE(p.paths[i]);
+    const std::string& t = p.texts[i];
+    EXPECT_EQ(t.rfind("%\nO2000(" + layout.mainName + ")\nN1G90G20G17\n", 0), 0u) << t.substr(0, 80);
+    EXPECT_EQ(t.find('\r'), std::string::npos) << "blocks end in LF only";
+    EXPECT_EQ(t.find(' '), std::string::npos) << "words are not separated";
+    // Closed after the element that crossed the limit: well below twice it.
+    if (i + 1 < p.texts.size()) {
+      EXPECT_GT(t.size(), 30000u);
+    }
+    EXPECT_LT(t.size(), 31000u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealLayouts, RadiusLayout, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           std::string out;
+                           for (char c : n.substr(0, n.find('.')))
+                             if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+                           return out;
+                         });
+
+TEST(RadiusLayoutSegments, LargeLayoutsAreSplit) {
+  const std::string cf2 = LayoutPath("inch-sample-layout.cf2");
+  const Posted p = PostThroughHost({"--tuning", ExamplePath("radius-inch.tun"), "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  EXPECT_GE(p.texts.size(), 2u);
+}
+
+}  // namespace
