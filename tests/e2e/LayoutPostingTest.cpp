@@ -161,6 +161,35 @@ TEST(IsoLayoutCalls, PlacedSubProgramsLandRotatedWhereTheLayoutSays) {
   EXPECT_EQ(numberOf.size(), 2u);
 }
 
+// What the generator cannot cut it reports in the program, as comments in
+// parentheses, and the program stays one a control accepts.
+TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string cf2 = dir + "/warn.cf2";
+  ASSERT_TRUE(qmrtest::WriteFile(cf2,
+                                 "MAIN,W\nUM\nUR,100,100\nL,2,1,0,0,0,10,0,0,0\nT,0,0,0,50,50,0,5,0\nHELLO\n"
+                                 "A,2,1,0,10,0,10.0012,0,10.0006,5,1,0,0\nL,2,2,0,10.0012,0,10,10,0,0\nEND\n"));
+  const Posted p = PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  ASSERT_EQ(p.texts.size(), 1u);
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  EXPECT_TRUE(run.problems.empty()) << Join(run.problems);
+  const std::vector<std::string> want{"WARNING: Text is not supported.",
+                                      "WARNING: Short arc being treated as short line"};
+  for (const std::string& w : want)
+    EXPECT_NE(std::find(run.comments.begin(), run.comments.end(), w), run.comments.end()) << w << "\n" << p.texts[0];
+  // The two lines are cut with their own tools, the arc only as a dot; the
+  // text is not cut.
+  std::vector<Cut> cuts;
+  for (const Cut& c : run.cuts)
+    if (c.arc || std::hypot(c.end.x - c.start.x, c.end.y - c.start.y) > 0.01) cuts.push_back(c);
+  ASSERT_EQ(cuts.size(), 2u) << p.texts[0];
+  EXPECT_FALSE(cuts[0].arc);
+  EXPECT_EQ(cuts[0].tool, 1);
+  EXPECT_FALSE(cuts[1].arc);
+  EXPECT_EQ(cuts[1].tool, 2);
+}
+
 // The radius dialect: radius words, inch output and file segments. Every
 // segment is a program of its own; together they make every cut.
 class RadiusLayout : public ::testing::TestWithParam<const char*> {};
