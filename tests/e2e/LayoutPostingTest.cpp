@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -188,6 +189,65 @@ TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
   EXPECT_EQ(cuts[0].tool, 1);
   EXPECT_FALSE(cuts[1].arc);
   EXPECT_EQ(cuts[1].tool, 2);
+}
+
+// Mirrored and turned placements: the ISO dialect calls a sub-program with
+// the mirror built in and turns the call, the radius dialect writes the
+// placement in place. Both must cut the same.
+TEST(PlacementForms, CalledAndWrittenInPlaceCutTheSame) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string cf2 = dir + "/mirrored.cf2";
+  ASSERT_TRUE(qmrtest::WriteFile(cf2,
+                                 "MAIN,M\nUM\nUR,200,200\nC,S,100,100,90,-1,1\nC,S,50,50,0,1,1\n"
+                                 "C,S,150,50,30,1,-1\nC,S,50,150,200,-1,-1\nEND\nSUB,S\nL,2,1,0,0,0,20,0,0,0\n"
+                                 "L,2,2,0,20,0,20,10,0,0\nA,2,1,0,20,10,30,20,30,10,1,0,0\nEND\n"));
+  const Posted iso = PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", cf2});
+  const Posted inl = PostThroughHost({"--tuning", ExamplePath("radius-inch.tun"), "--cff2", cf2});
+  ASSERT_EQ(iso.status, 0) << Join(iso.errors);
+  ASSERT_EQ(inl.status, 0) << Join(inl.errors);
+  const NcRun a = RunPrograms(iso.texts, IsoCodes());
+  const NcRun b = RunPrograms(inl.texts, RadiusCodes());
+  EXPECT_TRUE(a.problems.empty()) << Join(a.problems);
+  EXPECT_TRUE(b.problems.empty()) << Join(b.problems);
+  EXPECT_EQ(a.calls.size(), 4u);
+  EXPECT_TRUE(b.calls.empty());
+  ASSERT_EQ(a.cuts.size(), 12u);
+
+  std::vector<LayoutCut> called;
+  for (const Cut& c : a.cuts) {
+    LayoutCut l;
+    l.arc = c.arc;
+    l.start = c.start;
+    l.end = c.end;
+    l.centre = c.centre;
+    l.cw = c.cw;
+    l.type = c.tool;
+    called.push_back(l);
+  }
+  MatchOptions o;
+  o.tolPoint = 0.004;
+  o.tolMid = -1.0;
+  o.tolRadius = 0.004;
+  o.checkLongShort = true;
+  const MatchReport r = MatchCuts(called, b.cuts, o);
+  EXPECT_EQ(r.missingCount, 0) << Join(r.missing);
+  EXPECT_EQ(r.extraCount, 0) << Join(r.extra);
+}
+
+// The README's job: the host program itself, on the example layout.
+TEST(ExampleJob, TheHostProgramPostsTheExampleLayout) {
+  EXPECT_EQ(qmrtest::ReadFile(ExamplePath("mm-bottle-layout.cf2")),
+            qmrtest::ReadFile(LayoutPath("mm-bottle-layout.cf2")));
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string cmd = std::string("'") + QMR_HOST_PATH + "' --tuning '" + ExamplePath("iso-gcode.tun") +
+                          "' --cff2 '" + ExamplePath("mm-bottle-layout.cf2") + "' --output '" + dir +
+                          "/bottle.nc' --date 2024-05-02 --time 09:30:00 >'" + dir + "/stdout.txt' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << qmrtest::ReadFile(dir + "/stdout.txt");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/stdout.txt"), "wrote " + dir + "/bottle.nc\n");
+  const Posted p =
+      PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", ExamplePath("mm-bottle-layout.cf2")});
+  ASSERT_EQ(p.texts.size(), 1u);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/bottle.nc"), p.texts[0]);
 }
 
 // The radius dialect: radius words, inch output and file segments. Every
