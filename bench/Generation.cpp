@@ -1,0 +1,218 @@
+// Generation at the scale of large layouts, end to end through the loaded
+// library: a synthetic die layout of 10,000 to 1,000,000 elements posted the
+// way a host posts it (GenerationHarness.h), beside a plain snprintf loop that
+// writes the same kind of NC text into one buffer.
+//
+// Counters of BM_Generation:
+//   items_per_second  elements per second, end to end (tuning, elements,
+//                     Qmr_End, every entry read and freed)
+//   bytes_per_second  NC text per second
+//   ns_per_elem       time per element
+//   x_reference       time of the job / time of the reference loop
+//   peak_heap_MB      peak of live heap bytes during one job, above what was
+//                     live before it (a counting allocator: malloc and its
+//                     kin are interposed in this process, so the library's
+//                     allocations and the host's BSTRs are all counted)
+//   x_text_geom       peak_heap / (NC text bytes + geometry bytes), the
+//                     geometry counted as the bytes of the host's arguments
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "GenerationHarness.h"
+
+// ---- Counting allocator
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+}
+
+namespace {
+
+// Live and peak heap bytes. Benchmarks run on one thread; loads and stores
+// are relaxed and not read-modify-write, so counting costs a few moves.
+std::atomic<size_t> g_live{0};
+std::atomic<size_t> g_peak{0};
+
+inline void Count(void* p) {
+  if (!p) return;
+  const size_t live = g_live.load(std::memory_order_relaxed) + malloc_usable_size(p);
+  g_live.store(live, std::memory_order_relaxed);
+  if (live > g_peak.load(std::memory_order_relaxed)) g_peak.store(live, std::memory_order_relaxed);
+}
+
+inline void Uncount(void* p) {
+  if (!p) return;
+  const size_t n = malloc_usable_size(p);
+  const size_t live = g_live.load(std::memory_order_relaxed);
+  g_live.store(live >= n ? live - n : 0, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(size_t size) {
+  void* p = __libc_malloc(size);
+  Count(p);
+  return p;
+}
+
+void* calloc(size_t n, size_t size) {
+  void* p = __libc_calloc(n, size);
+  Count(p);
+  return p;
+}
+
+void* realloc(void* old, size_t size) {
+  Uncount(old);
+  void* p = __libc_realloc(old, size);
+  if (p)
+    Count(p);
+  else if (old && size)
+    Count(old);  // failed: the old block is still live
+  return p;
+}
+
+void free(void* p) {
+  Uncount(p);
+  __libc_free(p);
+}
+
+void* memalign(size_t alignment, size_t size) {
+  void* p = __libc_memalign(alignment, size);
+  Count(p);
+  return p;
+}
+
+void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  Count(p);
+  *out = p;
+  return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+using qmrbench::Layout;
+
+const qmrbench::Api& Library() {
+  const qmrbench::Api& api = qmrbench::LoadApi(QMR_LIBRARY_PATH);
+  if (!api.ok()) {
+    std::fprintf(stderr, "cannot use %s: missing %s\n", QMR_LIBRARY_PATH, api.missing.c_str());
+    std::exit(1);
+  }
+  return api;
+}
+
+const std::vector<std::wstring>& Tuning() {
+  static const std::vector<std::wstring> lines = [] {
+    const std::string path = qmrbench::TuningPath(QMR_SOURCE_DIR);
+    std::vector<std::wstring> l = qmrbench::ReadTuningLines(path);
+    if (l.empty()) {
+      std::fprintf(stderr, "cannot read the tuning %s\n", path.c_str());
+      std::exit(1);
+    }
+    std::fprintf(stderr, "tuning: %s\n", path.c_str());
+    return l;
+  }();
+  return lines;
+}
+
+// One layout per size, made once, outside every timing.
+const Layout& LayoutOf(long n) {
+  static std::map<long, Layout> layouts;
+  auto it = layouts.find(n);
+  if (it == layouts.end()) it = layouts.emplace(n, qmrbench::MakeLayout(n)).first;
+  return it->second;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The best of a few runs of the reference loop, in seconds.
+double ReferenceSeconds(const Layout& layout) {
+  std::string buf;
+  double best = 1e300;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    qmrbench::WriteReference(layout, buf);
+    benchmark::DoNotOptimize(buf.data());
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+  }
+  return best;
+}
+
+void BM_Generation(benchmark::State& state) {
+  const qmrbench::Api& api = Library();
+  const long n = state.range(0);
+  const Layout& layout = LayoutOf(n);
+  const std::vector<std::wstring>& tuning = Tuning();
+
+  qmrbench::PostResult r;
+  double total = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    r = qmrbench::PostLayout(api, tuning, layout);
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+    benchmark::DoNotOptimize(r.checksum);
+  }
+  const double perJob = total / static_cast<double>(state.iterations());
+
+  // One more job, untimed, for the peak of the heap.
+  malloc_trim(0);
+  const size_t base = g_live.load(std::memory_order_relaxed);
+  g_peak.store(base, std::memory_order_relaxed);
+  const qmrbench::PostResult m = qmrbench::PostLayout(api, tuning, layout);
+  const double peak = static_cast<double>(g_peak.load(std::memory_order_relaxed) - base);
+  if (m.checksum != r.checksum) state.SkipWithError("two jobs on the same layout wrote different programs");
+
+  const double ref = ReferenceSeconds(layout);
+
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.bytes));
+  state.counters["ns_per_elem"] = perJob * 1e9 / static_cast<double>(n);
+  state.counters["x_reference"] = perJob / ref;
+  state.counters["out_MB"] = static_cast<double>(r.bytes) / 1e6;
+  state.counters["geom_MB"] = static_cast<double>(layout.geometryBytes) / 1e6;
+  state.counters["peak_heap_MB"] = peak / 1e6;
+  state.counters["x_text_geom"] = peak / static_cast<double>(r.bytes + layout.geometryBytes);
+  state.counters["blocks"] = static_cast<double>(r.entries);
+}
+
+void BM_Reference(benchmark::State& state) {
+  const long n = state.range(0);
+  const Layout& layout = LayoutOf(n);
+  std::string buf;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = qmrbench::WriteReference(layout, buf);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  state.counters["out_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Generation)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reference)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,481 @@
+// Posting a synthetic die layout through the loaded library the way a CAD
+// host does: tuning lines, job data, the main program and its sub-programs
+// element by element, Qmr_End, then every output entry read and freed.
+// Shared by the generation benchmark and its small CI test, so both run the
+// same code path. Needs only the public header and dlopen.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "quillmar.h"
+
+namespace qmrbench {
+
+// ---- The library
+
+struct Api {
+  decltype(&::QmrBstrFree) BstrFree = nullptr;
+  decltype(&::QmrBstrLen) BstrLen = nullptr;
+  decltype(&::Qmr_Clear) Clear = nullptr;
+  decltype(&::Qmr_ReadTuneLine) ReadTuneLine = nullptr;
+  decltype(&::Qmr_SetFileName) SetFileName = nullptr;
+  decltype(&::Qmr_SetOutputName) SetOutputName = nullptr;
+  decltype(&::Qmr_SetDateTime) SetDateTime = nullptr;
+  decltype(&::Qmr_SetBlankSize) SetBlankSize = nullptr;
+  decltype(&::Qmr_StartMain) StartMain = nullptr;
+  decltype(&::Qmr_StartSub) StartSub = nullptr;
+  decltype(&::Qmr_AddLine) AddLine = nullptr;
+  decltype(&::Qmr_AddArc) AddArc = nullptr;
+  decltype(&::Qmr_AddInclude) AddInclude = nullptr;
+  decltype(&::Qmr_End) End = nullptr;
+  decltype(&::Qmr_GetNumOfBuffers) GetNumOfBuffers = nullptr;
+  decltype(&::Qmr_SetCurBuffer) SetCurBuffer = nullptr;
+  decltype(&::Qmr_CurBufferHasMoreData) CurBufferHasMoreData = nullptr;
+  decltype(&::Qmr_GetOutputBuffer) GetOutputBuffer = nullptr;
+  std::string missing;  // names the library lacks, blank-separated
+  bool ok() const { return missing.empty(); }
+};
+
+// Loads the library (once per process; it cannot be unloaded) and finds the
+// entry points. Api::missing names what could not be found.
+inline const Api& LoadApi(const char* libraryPath) {
+  static const Api api = [libraryPath] {
+    Api a;
+    void* lib = dlopen(libraryPath, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* err = dlerror();
+      a.missing = std::string("the library itself: ") + (err ? err : libraryPath);
+      return a;
+    }
+    auto bind = [&](auto& slot, const char* name) {
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(lib, name));
+      if (slot) return;
+      if (!a.missing.empty()) a.missing += ' ';
+      a.missing += name;
+    };
+    bind(a.BstrFree, "QmrBstrFree");
+    bind(a.BstrLen, "QmrBstrLen");
+    bind(a.Clear, "Qmr_Clear");
+    bind(a.ReadTuneLine, "Qmr_ReadTuneLine");
+    bind(a.SetFileName, "Qmr_SetFileName");
+    bind(a.SetOutputName, "Qmr_SetOutputName");
+    bind(a.SetDateTime, "Qmr_SetDateTime");
+    bind(a.SetBlankSize, "Qmr_SetBlankSize");
+    bind(a.StartMain, "Qmr_StartMain");
+    bind(a.StartSub, "Qmr_StartSub");
+    bind(a.AddLine, "Qmr_AddLine");
+    bind(a.AddArc, "Qmr_AddArc");
+    bind(a.AddInclude, "Qmr_AddInclude");
+    bind(a.End, "Qmr_End");
+    bind(a.GetNumOfBuffers, "Qmr_GetNumOfBuffers");
+    bind(a.SetCurBuffer, "Qmr_SetCurBuffer");
+    bind(a.CurBufferHasMoreData, "Qmr_CurBufferHasMoreData");
+    bind(a.GetOutputBuffer, "Qmr_GetOutputBuffer");
+    return a;
+  }();
+  return api;
+}
+
+// ---- The tuning
+
+// The lines of a tuning file as the host sends them (ASCII text widened);
+// empty when the file cannot be read.
+inline std::vector<std::wstring> ReadTuningLines(const std::string& path) {
+  std::vector<std::wstring> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::wstring w;
+    w.reserve(line.size());
+    for (unsigned char c : line) w += static_cast<wchar_t>(c);
+    lines.push_back(std::move(w));
+  }
+  return lines;
+}
+
+// The G-code example tuning of the project, or the benchmark's own stand-in
+// while the example is not there. sourceDir is the root of the source tree.
+inline std::string TuningPath(const std::string& sourceDir) {
+  const std::string example = sourceDir + "/examples/iso-gcode.tun";
+  if (std::ifstream(example).good()) return example;
+  return sourceDir + "/bench/gcode-bench.tun";
+}
+
+// ---- The layout
+
+enum class Kind : char { Line, Arc, Include };
+
+struct Element {
+  Kind kind = Kind::Line;
+  short type = 1;  // tool
+  double xs = 0, ys = 0, xe = 0, ye = 0;
+  double xc = 0, yc = 0, radius = 0;  // arcs: radius > 0 is clockwise
+  int sub = 0;                        // includes: the sub-program placed
+  double angle = 0;                   // includes: rotation, radians
+};
+
+struct Layout {
+  std::vector<Element> main;
+  std::vector<std::vector<Element>> subs;  // sub-program k is named SubName(k)
+  long lines = 0, arcs = 0, includes = 0;  // of the main program
+  // Bytes of what the host passes for the geometry: the arguments of every
+  // StartMain/StartSub/AddLine/AddArc/AddInclude call (names as bytes).
+  size_t geometryBytes = 0;
+};
+
+inline std::wstring SubName(int k) {
+  wchar_t name[16];
+  std::swprintf(name, 16, L"Sub%02d", k);
+  return name;
+}
+
+namespace detail {
+
+// A small deterministic generator (splitmix64).
+struct Rng {
+  uint64_t s;
+  uint64_t Next() {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
+};
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr size_t kLineArgs = 3 * sizeof(short) + 6 * sizeof(double);
+constexpr size_t kArcArgs = 3 * sizeof(short) + 9 * sizeof(double);
+constexpr size_t kIncludeArgs = 5 * sizeof(double) + 2 * sizeof(int) + 5;  // + name
+constexpr size_t kProgramArgs = 2 * sizeof(double) + 2 * sizeof(int) + 6;  // + name
+
+// An arc from p along heading h (radians), of radius r and sweep s (radians),
+// turning clockwise or not; p and h move to its end.
+inline Element MakeArc(short type, double& x, double& y, double& h, double r, double s, bool cw) {
+  Element e;
+  e.kind = Kind::Arc;
+  e.type = type;
+  e.xs = x;
+  e.ys = y;
+  // The centre lies to the right of the heading for a clockwise arc.
+  const double side = cw ? -1.0 : 1.0;
+  e.xc = x - side * r * std::sin(h);
+  e.yc = y + side * r * std::cos(h);
+  const double a0 = std::atan2(y - e.yc, x - e.xc);
+  const double a1 = a0 + side * s;  // counter-clockwise turns by +s
+  e.xe = e.xc + r * std::cos(a1);
+  e.ye = e.yc + r * std::sin(a1);
+  e.radius = cw ? r : -r;
+  h += cw ? -s : s;
+  x = e.xe;
+  y = e.ye;
+  return e;
+}
+
+}  // namespace detail
+
+// A die layout of n main-program elements: chains of about ten contiguous
+// cuts (about 60 % lines, 30 % arcs) spread over a grid, tool 1 (cut) with
+// runs of tool 2 (crease), and about 10 % placements of 20 sub-programs
+// (rounded rectangles of 4 lines and 4 arcs) at 0, 90, 180 and 270 degrees.
+inline Layout MakeLayout(long n, uint64_t seed = 11) {
+  using namespace detail;
+  Layout L;
+  Rng rng{seed};
+
+  for (int k = 0; k < 20; ++k) {
+    // A rounded rectangle w x h with corner radius r, counter-clockwise from
+    // (r, 0), in the sub-program's own frame.
+    const double w = 20.0 + k, hgt = 12.0 + 0.5 * k, r = 2.0 + 0.125 * k;
+    std::vector<Element> sub;
+    double x = r, y = 0.0, head = 0.0;
+    const double sides[4] = {w - 2 * r, hgt - 2 * r, w - 2 * r, hgt - 2 * r};
+    for (int i = 0; i < 4; ++i) {
+      Element e;
+      e.kind = Kind::Line;
+      e.type = 1;
+      e.xs = x;
+      e.ys = y;
+      x += sides[i] * std::cos(head);
+      y += sides[i] * std::sin(head);
+      e.xe = x;
+      e.ye = y;
+      sub.push_back(e);
+      sub.push_back(MakeArc(1, x, y, head, r, kPi / 2, false));
+    }
+    L.subs.push_back(std::move(sub));
+    L.geometryBytes += kProgramArgs + 4 * kLineArgs + 4 * kArcArgs;
+  }
+  L.geometryBytes += kProgramArgs;
+
+  L.main.reserve(static_cast<size_t>(n));
+  long chain = 0;
+  int left = 0;  // elements left in the current chain
+  double x = 0, y = 0, head = 0;
+  short type = 1;
+  for (long i = 0; i < n; ++i) {
+    const unsigned pick = rng.Below(10);
+    if (pick == 0) {
+      // A placement on a grid point of its own; the next cut starts a chain.
+      Element e;
+      e.kind = Kind::Include;
+      e.sub = static_cast<int>(rng.Below(20));
+      e.angle = rng.Below(4) * (kPi / 2);
+      e.xs = 60.0 * static_cast<double>(chain % 200) + 5.0;
+      e.ys = 60.0 * static_cast<double>(chain / 200) + 40.0;
+      e.type = 0;
+      L.main.push_back(e);
+      ++L.includes;
+      L.geometryBytes += kIncludeArgs;
+      left = 0;
+      ++chain;
+      continue;
+    }
+    if (left == 0) {
+      // A new chain: a jump to the next cell of the grid.
+      ++chain;
+      x = 60.0 * static_cast<double>(chain % 200) + rng.Uniform(1.0, 9.0);
+      y = 60.0 * static_cast<double>(chain / 200) + rng.Uniform(1.0, 9.0);
+      head = rng.Uniform(-kPi, kPi);
+      left = 8 + static_cast<int>(rng.Below(5));
+      type = (chain % 50) >= 40 ? 2 : 1;
+    }
+    --left;
+    if (pick <= 3) {
+      const double r = rng.Uniform(2.0, 8.0);
+      const double s = (rng.Below(3) + 1) * (kPi / 4);
+      L.main.push_back(MakeArc(type, x, y, head, r, s, rng.Below(2) == 0));
+      ++L.arcs;
+      L.geometryBytes += kArcArgs;
+    } else {
+      head += rng.Uniform(-0.6, 0.6);
+      const double len = rng.Uniform(3.0, 12.0);
+      Element e;
+      e.kind = Kind::Line;
+      e.type = type;
+      e.xs = x;
+      e.ys = y;
+      x += len * std::cos(head);
+      y += len * std::sin(head);
+      e.xe = x;
+      e.ye = y;
+      L.main.push_back(e);
+      ++L.lines;
+      L.geometryBytes += kLineArgs;
+    }
+  }
+  return L;
+}
+
+// ---- Posting it
+
+struct PostResult {
+  size_t bytes = 0;    // characters of every entry read (one byte each in the program's code page)
+  size_t entries = 0;  // entries read
+  int buffers = 0;
+  uint64_t checksum = 14695981039346656037ull;  // FNV-1a over every character read
+};
+
+inline void AddElements(const Api& api, const std::vector<Element>& elements) {
+  for (const Element& e : elements) {
+    switch (e.kind) {
+      case Kind::Line:
+        api.AddLine(e.type, 0, 0.0, e.xs, e.ys, e.xe, e.ye, 0.0, 0);
+        break;
+      case Kind::Arc:
+        api.AddArc(e.type, 0, 0.0, e.xs, e.ys, e.xe, e.ye, e.xc, e.yc, e.radius, 0.0, 0);
+        break;
+      case Kind::Include:
+        api.AddInclude(SubName(e.sub).c_str(), e.xs, e.ys, 0.0, 0.0, e.angle, 0, 0);
+        break;
+    }
+  }
+}
+
+// One whole job: the tuning, the job data, the geometry, Qmr_End and every
+// entry of every buffer read and freed. When text is given, the output is
+// appended to it (narrowed; for tests).
+inline PostResult PostLayout(const Api& api, const std::vector<std::wstring>& tuning, const Layout& layout,
+                             std::string* text = nullptr) {
+  api.Clear();
+  for (const std::wstring& line : tuning) api.ReadTuneLine(line.c_str());
+  api.SetFileName(L"layout.cf2");
+  api.SetOutputName(L"layout.nc");
+  api.SetDateTime(L"2024-01-01");
+  api.SetBlankSize(12000.0, 8000.0);
+
+  api.StartMain(L"Layout", 0.0, 0.0, 0, 0);
+  AddElements(api, layout.main);
+  for (size_t k = 0; k < layout.subs.size(); ++k) {
+    api.StartSub(SubName(static_cast<int>(k)).c_str(), 0.0, 0.0, 0, 0);
+    AddElements(api, layout.subs[k]);
+  }
+
+  api.End();
+
+  PostResult r;
+  short count = 0;
+  api.GetNumOfBuffers(&count);
+  r.buffers = count;
+  for (short b = 1; b <= count && b > 0; ++b) {
+    api.SetCurBuffer(b);
+    for (;;) {
+      int more = 0;
+      api.CurBufferHasMoreData(&more);
+      if (!more) break;
+      wchar_t* entry = nullptr;
+      api.GetOutputBuffer(&entry);
+      const unsigned len = api.BstrLen(entry);
+      for (unsigned i = 0; i < len; ++i) {
+        r.checksum = (r.checksum ^ static_cast<uint32_t>(entry[i])) * 1099511628211ull;
+        if (text) *text += static_cast<char>(entry[i]);
+      }
+      r.bytes += len;
+      ++r.entries;
+      api.BstrFree(entry);
+    }
+  }
+  api.Clear();
+  return r;
+}
+
+// ---- The reference
+
+namespace detail {
+
+// v with three decimals, trailing zeros dropped, the point kept ("10.", "2.5").
+inline int Num3(char* out, size_t size, double v) {
+  int n = std::snprintf(out, size, "%.3f", v);
+  if (n <= 0 || static_cast<size_t>(n) >= size) return 0;
+  while (n > 0 && out[n - 1] == '0') --n;
+  out[n] = '\0';
+  return n;
+}
+
+struct RefWriter {
+  std::string& buf;
+  int block = 0;
+  char lastX[32] = "", lastY[32] = "", lastG[4] = "";
+
+  void Block(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    char line[256];
+    block += 10;
+    int n = std::snprintf(line, sizeof line, "N%d ", block);
+    va_list ap;
+    va_start(ap, fmt);
+    n += std::vsnprintf(line + n, sizeof line - static_cast<size_t>(n), fmt, ap);
+    va_end(ap);
+    buf.append(line, static_cast<size_t>(n));
+    buf += "\r\n";
+  }
+  // "G01 " unless it was the last code, "" otherwise.
+  const char* G(const char* code) {
+    if (std::strcmp(code, lastG) == 0) return "";
+    std::snprintf(lastG, sizeof lastG, "%s", code);
+    return lastG;
+  }
+  void Forget() { lastX[0] = lastY[0] = lastG[0] = '\0'; }
+};
+
+}  // namespace detail
+
+// The same kind of NC text for the layout written by a plain loop: snprintf
+// into one buffer, block numbers, modal G codes and axis words, tool on/off
+// around jumps, calls of the sub-programs and the sub-programs themselves.
+// The yardstick the generation is measured against.
+inline size_t WriteReference(const Layout& layout, std::string& buf) {
+  using detail::Num3;
+  buf.clear();
+  buf += "%\r\nO1000 (Layout)\r\n";
+  detail::RefWriter w{buf};
+  w.Block("G90 G21 ");
+  int tool = 0;
+  bool on = false;
+  double lx = 1e300, ly = 1e300;
+  char x[32], y[32], i[32], j[32];
+  auto cut = [&](const Element& e) {
+    if (e.type != tool) {
+      if (on) w.Block("M05 ");
+      on = false;
+      tool = e.type;
+      w.Block("T%d M06 ", tool);
+    }
+    if (std::fabs(e.xs - lx) > 0.0005 || std::fabs(e.ys - ly) > 0.0005) {
+      if (on) w.Block("M05 ");
+      on = false;
+      Num3(x, sizeof x, e.xs);
+      Num3(y, sizeof y, e.ys);
+      w.Block("%sX%s Y%s ", w.G("G00"), x, y);
+    }
+    if (!on) w.Block("M03 ");
+    on = true;
+    Num3(x, sizeof x, e.xe);
+    Num3(y, sizeof y, e.ye);
+    if (e.kind == Kind::Line) {
+      w.Block("%sX%s Y%s F3000 ", w.G("G01"), x, y);
+    } else {
+      Num3(i, sizeof i, e.xc - e.xs);
+      Num3(j, sizeof j, e.yc - e.ys);
+      w.Block("%sX%s Y%s I%s J%s ", w.G(e.radius > 0 ? "G02" : "G03"), x, y, i, j);
+    }
+    lx = e.xe;
+    ly = e.ye;
+  };
+  for (const Element& e : layout.main) {
+    if (e.kind != Kind::Include) {
+      cut(e);
+      continue;
+    }
+    Num3(x, sizeof x, e.xs);
+    Num3(y, sizeof y, e.ys);
+    w.Block("%sX%s Y%s ", w.G("G00"), x, y);
+    if (on) w.Block("M05 ");
+    on = false;
+    if (e.angle != 0.0) w.Block("G68 X%s Y%s R%d. ", x, y, static_cast<int>(e.angle * 180.0 / detail::kPi + 0.5));
+    w.Block("M98 P%d ", 1001 + e.sub);
+    if (e.angle != 0.0) w.Block("G69 ");
+    w.Block("G90 ");
+    w.Forget();
+    lx = ly = 1e300;
+  }
+  if (on) w.Block("M05 ");
+  w.Block("M30 ");
+  for (size_t k = 0; k < layout.subs.size(); ++k) {
+    char head[64];
+    const int n = std::snprintf(head, sizeof head, "O%zu (Sub%02zu)\r\n", 1001 + k, k);
+    buf.append(head, static_cast<size_t>(n));
+    w.block = 0;
+    w.Forget();
+    w.Block("G91 ");
+    double px = layout.subs[k].front().xs, py = layout.subs[k].front().ys;
+    for (const Element& e : layout.subs[k]) {
+      Num3(x, sizeof x, e.xe - px);
+      Num3(y, sizeof y, e.ye - py);
+      if (e.kind == Kind::Line) {
+        w.Block("%sX%s Y%s F3000 ", w.G("G01"), x, y);
+      } else {
+        Num3(i, sizeof i, e.xc - e.xs);
+        Num3(j, sizeof j, e.yc - e.ys);
+        w.Block("%sX%s Y%s I%s J%s ", w.G(e.radius > 0 ? "G02" : "G03"), x, y, i, j);
+      }
+      px = e.xe;
+      py = e.ye;
+    }
+    w.Block("M99 ");
+  }
+  buf += "%\r\n";
+  return buf.size();
+}
+
+}  // namespace qmrbench
