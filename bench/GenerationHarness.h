@@ -356,17 +356,22 @@ namespace detail {
 
 // v with three decimals, trailing zeros dropped, the point kept ("10.", "2.5").
 inline int Num3(char* out, size_t size, double v) {
+  if (std::fabs(v) < 0.0005) v = 0.0;  // no "-0."
   int n = std::snprintf(out, size, "%.3f", v);
   if (n <= 0 || static_cast<size_t>(n) >= size) return 0;
-  while (n > 0 && out[n - 1] == '0') --n;
+  while (out[n - 1] == '0') --n;
   out[n] = '\0';
   return n;
 }
 
+// v rounded to three decimals, halves away from zero.
+inline double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// Writes numbered blocks into one buffer, remembering the modal words.
 struct RefWriter {
   std::string& buf;
   int block = 0;
-  char lastX[32] = "", lastY[32] = "", lastG[4] = "";
+  char lastG[8] = "", gWord[8] = "", lastX[32] = "", lastY[32] = "", lastF[8] = "";
 
   void Block(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     char line[256];
@@ -379,100 +384,158 @@ struct RefWriter {
     buf.append(line, static_cast<size_t>(n));
     buf += "\r\n";
   }
-  // "G01 " unless it was the last code, "" otherwise.
+  // "G01 " unless that was the last code.
   const char* G(const char* code) {
     if (std::strcmp(code, lastG) == 0) return "";
-    std::snprintf(lastG, sizeof lastG, "%s", code);
-    return lastG;
+    std::strcpy(lastG, code);
+    std::strcpy(gWord, code);
+    std::strcat(gWord, " ");
+    return gWord;
   }
-  void Forget() { lastX[0] = lastY[0] = lastG[0] = '\0'; }
+  // "X12.5 " unless it repeats the last one (modal), or always.
+  void Axis(char* out, char addr, double v, char* last, bool modal) {
+    char num[32];
+    Num3(num, sizeof num, v);
+    if (modal && std::strcmp(num, last) == 0) {
+      out[0] = '\0';
+      return;
+    }
+    std::strcpy(last, num);
+    Put(out, addr, num);
+  }
+  // An increment, left out when it is zero.
+  void Delta(char* out, char addr, double v) {
+    char num[32];
+    if (std::fabs(v) < 0.0005) {
+      out[0] = '\0';
+      return;
+    }
+    Num3(num, sizeof num, v);
+    Put(out, addr, num);
+  }
+  static void Put(char* out, char addr, const char* num) {
+    const size_t n = std::strlen(num);
+    out[0] = addr;
+    std::memcpy(out + 1, num, n);
+    out[n + 1] = ' ';
+    out[n + 2] = '\0';
+  }
+  const char* F(short tool) {
+    const char* f = tool == 1 ? "F3000 " : tool == 2 ? "F2000 " : "F1500 ";
+    if (std::strcmp(f, lastF) == 0) return "";
+    std::strcpy(lastF, f);
+    return f;
+  }
+  void Forget() { lastG[0] = lastX[0] = lastY[0] = lastF[0] = '\0'; }
 };
 
 }  // namespace detail
 
-// The same kind of NC text for the layout written by a plain loop: snprintf
-// into one buffer, block numbers, modal G codes and axis words, tool on/off
-// around jumps, calls of the sub-programs and the sub-programs themselves.
-// The yardstick the generation is measured against.
+// The same NC text for the layout, written by a plain loop: snprintf into one
+// buffer, block numbers, modal G codes, axis and feed words, tool selection,
+// tool on and off around the moves, sub-program calls and the sub-programs.
+// It follows the benchmark tuning's dialect closely (the size of its text is
+// within a few per cent of the generated program's) and is the yardstick the
+// generation is measured against.
 inline size_t WriteReference(const Layout& layout, std::string& buf) {
-  using detail::Num3;
   buf.clear();
   buf += "%\r\nO1000 (Layout)\r\n";
   detail::RefWriter w{buf};
   w.Block("G90 G21 ");
-  int tool = 0;
-  bool on = false;
-  double lx = 1e300, ly = 1e300;
-  char x[32], y[32], i[32], j[32];
-  auto cut = [&](const Element& e) {
+  short tool = 0;
+  int on = 0;  // 1 on, 0 off, -1 not known (after a call)
+  bool placed = false;
+  double lx = 0, ly = 0;
+  char x[48], y[48], i[48], j[48], num[32], num2[32];
+  std::vector<int> number(layout.subs.size(), 0);  // program numbers in the order of first placement
+  std::vector<size_t> order;
+  auto off = [&] {
+    if (on != 0 && tool > 0) w.Block(tool == 2 ? "M09" : "M05");
+    on = 0;
+  };
+  for (const Element& e : layout.main) {
+    if (e.kind == Kind::Include) {
+      if (!number[static_cast<size_t>(e.sub)]) {
+        order.push_back(static_cast<size_t>(e.sub));
+        number[static_cast<size_t>(e.sub)] = 1000 + static_cast<int>(order.size());
+      }
+      const Element& first = layout.subs[static_cast<size_t>(e.sub)].front();
+      const double c = std::cos(e.angle), s = std::sin(e.angle);
+      const double px = e.xs + (c * first.xs - s * first.ys), py = e.ys + (s * first.xs + c * first.ys);
+      off();
+      w.Axis(x, 'X', px, w.lastX, true);
+      w.Axis(y, 'Y', py, w.lastY, true);
+      w.Block("%s%s%s", w.G("G00"), x, y);
+      const int deg = static_cast<int>(std::lround(e.angle * 180.0 / detail::kPi));
+      if (deg != 0) {
+        detail::Num3(num, sizeof num, px);
+        detail::Num3(num2, sizeof num2, py);
+        w.Block("G68 X%s Y%s R%d. ", num, num2, deg);
+      }
+      w.Block("M98 P%d", number[static_cast<size_t>(e.sub)]);
+      if (deg != 0) w.Block("G69 ");
+      w.Block("G90 ");
+      w.Forget();
+      on = -1;
+      placed = false;
+      continue;
+    }
     if (e.type != tool) {
-      if (on) w.Block("M05 ");
-      on = false;
+      off();
       tool = e.type;
-      w.Block("T%d M06 ", tool);
+      w.Block("T%d M06", tool);
     }
-    if (std::fabs(e.xs - lx) > 0.0005 || std::fabs(e.ys - ly) > 0.0005) {
-      if (on) w.Block("M05 ");
-      on = false;
-      Num3(x, sizeof x, e.xs);
-      Num3(y, sizeof y, e.ys);
-      w.Block("%sX%s Y%s ", w.G("G00"), x, y);
+    if (!placed || std::fabs(e.xs - lx) > 0.0005 || std::fabs(e.ys - ly) > 0.0005) {
+      off();
+      w.Axis(x, 'X', e.xs, w.lastX, true);
+      w.Axis(y, 'Y', e.ys, w.lastY, true);
+      w.Block("%s%s%s", w.G("G00"), x, y);
+      placed = true;
     }
-    if (!on) w.Block("M03 ");
-    on = true;
-    Num3(x, sizeof x, e.xe);
-    Num3(y, sizeof y, e.ye);
+    if (on != 1) w.Block(tool == 2 ? "M07" : "M03");
+    on = 1;
     if (e.kind == Kind::Line) {
-      w.Block("%sX%s Y%s F3000 ", w.G("G01"), x, y);
+      w.Axis(x, 'X', e.xe, w.lastX, true);
+      w.Axis(y, 'Y', e.ye, w.lastY, true);
+      w.Block("%s%s%s%s", w.G("G01"), x, y, w.F(tool));
     } else {
-      Num3(i, sizeof i, e.xc - e.xs);
-      Num3(j, sizeof j, e.yc - e.ys);
-      w.Block("%sX%s Y%s I%s J%s ", w.G(e.radius > 0 ? "G02" : "G03"), x, y, i, j);
+      w.Axis(x, 'X', e.xe, w.lastX, false);
+      w.Axis(y, 'Y', e.ye, w.lastY, false);
+      detail::Num3(num, sizeof num, detail::Round3(e.xc) - detail::Round3(e.xs));
+      detail::Num3(num2, sizeof num2, detail::Round3(e.yc) - detail::Round3(e.ys));
+      w.Block("%s%s%sI%s J%s %s", w.G(e.radius > 0 ? "G02" : "G03"), x, y, num, num2, w.F(tool));
     }
     lx = e.xe;
     ly = e.ye;
-  };
-  for (const Element& e : layout.main) {
-    if (e.kind != Kind::Include) {
-      cut(e);
-      continue;
-    }
-    Num3(x, sizeof x, e.xs);
-    Num3(y, sizeof y, e.ys);
-    w.Block("%sX%s Y%s ", w.G("G00"), x, y);
-    if (on) w.Block("M05 ");
-    on = false;
-    if (e.angle != 0.0) w.Block("G68 X%s Y%s R%d. ", x, y, static_cast<int>(e.angle * 180.0 / detail::kPi + 0.5));
-    w.Block("M98 P%d ", 1001 + e.sub);
-    if (e.angle != 0.0) w.Block("G69 ");
-    w.Block("G90 ");
-    w.Forget();
-    lx = ly = 1e300;
   }
-  if (on) w.Block("M05 ");
-  w.Block("M30 ");
-  for (size_t k = 0; k < layout.subs.size(); ++k) {
+  off();
+  w.Block("M30");
+  for (size_t k : order) {
     char head[64];
-    const int n = std::snprintf(head, sizeof head, "O%zu (Sub%02zu)\r\n", 1001 + k, k);
+    const int n = std::snprintf(head, sizeof head, "O%d (Sub%02zu)\r\n", number[k], k);
     buf.append(head, static_cast<size_t>(n));
     w.block = 0;
     w.Forget();
     w.Block("G91 ");
+    w.Block("T1 M06");
+    w.Block("G00 ");
+    w.Block("M03");
     double px = layout.subs[k].front().xs, py = layout.subs[k].front().ys;
     for (const Element& e : layout.subs[k]) {
-      Num3(x, sizeof x, e.xe - px);
-      Num3(y, sizeof y, e.ye - py);
+      w.Delta(x, 'X', e.xe - px);
+      w.Delta(y, 'Y', e.ye - py);
       if (e.kind == Kind::Line) {
-        w.Block("%sX%s Y%s F3000 ", w.G("G01"), x, y);
+        w.Block("%s%s%s%s", w.G("G01"), x, y, w.F(1));
       } else {
-        Num3(i, sizeof i, e.xc - e.xs);
-        Num3(j, sizeof j, e.yc - e.ys);
-        w.Block("%sX%s Y%s I%s J%s ", w.G(e.radius > 0 ? "G02" : "G03"), x, y, i, j);
+        detail::Num3(i, sizeof i, detail::Round3(e.xc) - detail::Round3(e.xs));
+        detail::Num3(j, sizeof j, detail::Round3(e.yc) - detail::Round3(e.ys));
+        w.Block("%s%s%sI%s J%s %s", w.G(e.radius > 0 ? "G02" : "G03"), x, y, i, j, w.F(1));
       }
       px = e.xe;
       py = e.ye;
     }
-    w.Block("M99 ");
+    w.Block("M05");
+    w.Block("M99");
   }
   buf += "%\r\n";
   return buf.size();
