@@ -103,13 +103,9 @@ inline std::vector<std::wstring> ReadTuningLines(const std::string& path) {
   return lines;
 }
 
-// The G-code example tuning of the project, or the benchmark's own stand-in
-// while the example is not there. sourceDir is the root of the source tree.
-inline std::string TuningPath(const std::string& sourceDir) {
-  const std::string example = sourceDir + "/examples/iso-gcode.tun";
-  if (std::ifstream(example).good()) return example;
-  return sourceDir + "/bench/gcode-bench.tun";
-}
+// The G-code example tuning of the project. sourceDir is the root of the
+// source tree.
+inline std::string TuningPath(const std::string& sourceDir) { return sourceDir + "/examples/iso-gcode.tun"; }
 
 // ---- The layout
 
@@ -434,14 +430,14 @@ struct RefWriter {
 // The same NC text for the layout, written by a plain loop: snprintf into one
 // buffer, block numbers, modal G codes, axis and feed words, tool selection,
 // tool on and off around the moves, sub-program calls and the sub-programs.
-// It follows the benchmark tuning's dialect closely (the size of its text is
+// It follows the dialect of the G-code example tuning closely (the size of its text is
 // within a few per cent of the generated program's) and is the yardstick the
 // generation is measured against.
 inline size_t WriteReference(const Layout& layout, std::string& buf) {
   buf.clear();
-  buf += "%\r\nO1000 (Layout)\r\n";
+  buf += "%\r\nO1000 (Layout)\r\n(OPERATOR nobody)\r\n(BOARD 18 MM)\r\n";
   detail::RefWriter w{buf};
-  w.Block("G90 G21 ");
+  w.Block("G90 G21 G17");
   short tool = 0;
   int on = 0;  // 1 on, 0 off, -1 not known (after a call)
   bool placed = false;
@@ -483,7 +479,7 @@ inline size_t WriteReference(const Layout& layout, std::string& buf) {
     if (e.type != tool) {
       off();
       tool = e.type;
-      w.Block("T%d M06", tool);
+      w.Block("T%d M06%s", tool, tool == 1 ? " (CUT)" : tool == 2 ? " (CREASE)" : "");
     }
     if (!placed || std::fabs(e.xs - lx) > 0.0005 || std::fabs(e.ys - ly) > 0.0005) {
       off();
@@ -517,7 +513,7 @@ inline size_t WriteReference(const Layout& layout, std::string& buf) {
     w.block = 0;
     w.Forget();
     w.Block("G91 ");
-    w.Block("T1 M06");
+    w.Block("T1 M06 (CUT)");
     w.Block("G00 ");
     w.Block("M03");
     double px = layout.subs[k].front().xs, py = layout.subs[k].front().ys;
