@@ -14,10 +14,6 @@ namespace {
 constexpr double kRadPerDeg = 0.017453292519943295;
 
 const CString kNDec{"nNDec"};
-const CString kMmAx1{"MM_AX1_"};
-const CString kInAx1{"IN_AX1_"};
-const CString kMmAx2{"MM_AX2_"};
-const CString kInAx2{"IN_AX2_"};
 
 // A modal word is left out when it repeats the last one written; an empty
 // memory never suppresses.
@@ -47,16 +43,24 @@ CString CTavrinMgr::FormatWithNDecKey(double v, CString prefix) {
   return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
 }
 
-CString CTavrinMgr::FormatAx1Value(double v) { return FormatWithNDecKey(v, m_ctl.m_bInches ? kInAx1 : kMmAx1); }
+// The axis forms read their whole key names: they run for every word.
+CString CTavrinMgr::FormatAx1Value(double v) {
+  const int n = GetInt(m_ctl.m_bInches ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec, 3);
+  return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+}
 
-CString CTavrinMgr::FormatAx2Value(double v) { return FormatWithNDecKey(v, m_ctl.m_bInches ? kInAx2 : kMmAx2); }
+CString CTavrinMgr::FormatAx2Value(double v) {
+  const int n = GetInt(m_ctl.m_bInches ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec, 3);
+  return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+}
 
 namespace {
 
 // The decimals the axis words of axis 1 or 2 are written with.
 int AxisWordNDec(CTavrinMgr& m, int axis) {
-  const CString& prefix = axis == 1 ? (m.m_ctl.m_bInches ? kInAx1 : kMmAx1) : (m.m_ctl.m_bInches ? kInAx2 : kMmAx2);
-  return m.GetInt(prefix + kNDec, 3);
+  const BOOL in = m.m_ctl.m_bInches;
+  return m.GetInt(axis == 1 ? (in ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec) : (in ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec),
+                  3);
 }
 
 struct AxisWordSpec {
