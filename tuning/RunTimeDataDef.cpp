@@ -59,7 +59,9 @@ CTime ParseTimeStamp(const CString& text) {
   for (int i = 0; i < 6; ++i) f[i] = qmr::Atoi(words[static_cast<size_t>(i)].c_str());
   const int year = f[0], month = f[1], day = f[2], hour = f[3], minute = f[4], second = f[5];
   if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return CTime(0);
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return CTime(0);
+  // Only fields past their top are refused; a negative hour, minute or second
+  // is carried back into the previous day, hour or minute by mktime.
+  if (hour > 23 || minute > 59 || second > 59) return CTime(0);
   std::int64_t r = 0;
   if (!qmr::LocalFieldsToTime(year, month, day, hour, minute, second, -1, &r) || r < 0) return CTime(0);
   return CTime(r);

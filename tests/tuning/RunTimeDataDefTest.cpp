@@ -226,10 +226,14 @@ TEST(TuningRunTimeData, TimeStamps) {
                            "2009_00_01_10_00_00", "2009_01_32_10_00_00",
                            "2009_01_00_10_00_00", "2009_01_01_24_00_00",
                            "2009_01_01_10_60_00", "2009_01_01_10_00_60",
-                           "2009_01_01_10_00",    "",
-                           "2009_01_01_-1_00_00"};
+                           "2009_01_01_10_00",    ""};
   ParseTimeStamp("99999999999_1_1_0_0_0");  // far beyond any real stamp: no crash
   for (const char* s : invalid) EXPECT_EQ(ParseTimeStamp(s).GetTime(), 0) << s;
+  // Fields below their range are carried back as mktime does; only those
+  // above it make the stamp 0.
+  EXPECT_EQ(ParseTimeStamp("2009_03_04_-1_00_00"), CTime(2009, 3, 3, 23, 0, 0));
+  EXPECT_EQ(ParseTimeStamp("2009_03_04_10_-30_-5"), CTime(2009, 3, 4, 9, 29, 55));
+  EXPECT_EQ(ParseTimeStamp("2009_03_04_-2147483648_00_00").GetTime(), 0);  // long before 1970
   // Summer time is decided by the system's rules for that date.
   EXPECT_EQ(ParseTimeStamp("2021_07_01_12_00_00").GetTime(), 1625133600);   // 10:00 UTC
   EXPECT_EQ(ParseTimeStamp("\"2021\"_07_01_12_00_00_extra").GetTime(), 0);  // quotes kept: not a number
