@@ -1,0 +1,148 @@
+// Further cases of the run-time data definition, its value choice and the
+// tuning stream, each checked against the documented rule.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "platform/MessageBox.h"
+#include "platform/RecordStore.h"
+#include "tuning/RTDRegistry.h"
+#include "tuning/RunTimeDataDef.h"
+#include "tuning/TavrinOpts.h"
+
+namespace {
+
+CString ValueOf(const CRunTimeDataDef& d, const char* dataset, const char* ref, WORD* kind = nullptr) {
+  CKVItemContainer* v = d.m_dataSets.GetDataSetValues(dataset);
+  CString text("<none>");
+  WORD k = 99;
+  if (v && v->GetTextAndKind(ref, text, k) && kind) *kind = k;
+  return text;
+}
+
+CString Text(const CKVItemContainer& v, const char* ref) {
+  CString t("<none>");
+  v.GetText(ref, t);
+  return t;
+}
+
+TEST(TuningReview, StampAndDataSetLinesTakeEffectWhileTheDefinitionComesFromAFile) {
+  CTavrinOpts o;
+  EXPECT_TRUE(o.ParseTuneLine("UPD 2020_05_05_05_05_05", RTD_MODE_TUNING_IGNORE));
+  EXPECT_EQ(o.m_rtdDef.m_timeUpdate, ParseTimeStamp("2020_05_05_05_05_05"));
+  EXPECT_NE(o.m_rtdDef.m_timeUpdate.GetTime(), 0);
+  EXPECT_TRUE(o.ParseTuneLine("DATASETDEF X", RTD_MODE_TUNING_IGNORE));
+  EXPECT_EQ(o.m_rtdDef.m_dataSets.GetCount(), 1);
+  // The other definition lines are recognised and dropped: they never reach
+  // the typed-item reader.
+  const char* dropped[] = {"ROW TEXT r", "COL TEXT c HIDE", "MSG TEXT m", "DSD X TEXT RTD(1) 5",
+                           "DSD X R_EXPR RTD(2) a*2"};
+  for (const char* line : dropped) EXPECT_TRUE(o.ParseTuneLine(line, RTD_MODE_TUNING_IGNORE)) << line;
+  EXPECT_EQ(o.GetCount(), 0);
+  EXPECT_TRUE(o.m_rtdDef.m_rows.empty());
+  EXPECT_TRUE(o.m_rtdDef.m_columns.empty());
+  EXPECT_TRUE(o.m_rtdDef.m_messages.empty());
+  EXPECT_EQ(o.m_rtdDef.m_dataSets.GetValuesAt(0)->GetCount(), 0);
+  EXPECT_EQ(o.m_rtdDef.m_pendingExprs.GetCount(), 0);
+}
+
+TEST(TuningReview, AnExpressionQueuedTwiceIsOneEntryOfTheLaterKind) {
+  CRunTimeDataDef d;
+  d.m_dataSets.AddDataSet("D");
+  EXPECT_TRUE(d.ParseLine("DSD D R_EXPR RTD(1) w*2", RTD_MODE_FILE));
+  EXPECT_TRUE(d.ParseLine("DSD D T_EXPR RTD(2) w*2", RTD_MODE_FILE));
+  EXPECT_TRUE(d.ParseLine("DSD D T_EXPR RTD(3) !#EMPTY#!", RTD_MODE_FILE));  // empty: not queued
+  EXPECT_EQ(d.m_pendingExprs.GetCount(), 1);
+  CString expr;
+  BOOL bText = FALSE;
+  ASSERT_TRUE(d.GetNextExpression(expr, bText));
+  EXPECT_EQ(expr, "w*2");
+  EXPECT_EQ(bText, TRUE);
+  EXPECT_FALSE(d.GetNextExpression(expr, bText));
+
+  // In the tuning, a text expression without a host value keeps its own type.
+  WORD kind = 99;
+  EXPECT_TRUE(d.ParseLine("DSD D t_expr RTD(4) name!#SP#!x", RTD_MODE_TUNING));
+  EXPECT_EQ(ValueOf(d, "D", "RTD(4)", &kind), "name x");
+  EXPECT_EQ(kind, TEXTKIND_TEXT_EXPR);
+  EXPECT_EQ(d.m_pendingExprs.GetCount(), 0);  // only a file read queues
+  // A definition line written back carries the kind's type word.
+  CStringList lines;
+  d.WriteLines(lines);
+  EXPECT_EQ(lines.back(), "DSD D T_EXPR RTD(4) name!#SP#!x ");
+}
+
+// The value choice leaves every cell of a hidden row or of a hidden column at
+// its default, like a hidden message.
+TEST(TuningReview, HiddenRowsAndColumnsKeepTheirDefaults) {
+  CRunTimeDataDef d;
+  d.AddRow("r1", FALSE);
+  d.AddRow("r2", TRUE);
+  d.AddColumn("c1", FALSE);
+  d.AddColumn("c2", TRUE);
+  d.m_dataSets.AddDataSet("D");
+  CKVItemContainer* def = d.m_dataSets.GetDataSetValues("D");
+  const char* refs[] = {"RTD(1,1)", "RTD(1,2)", "RTD(2,1)", "RTD(2,2)"};
+  for (const char* ref : refs) def->SetText(ref, CString("def") + ref, TEXTKIND_PLAIN);
+  d.m_timeUpdate = CTime(0);
+
+  CKVItemContainer rec;
+  for (const char* ref : refs) rec.SetText(ref, CString("rec") + ref, TEXTKIND_PLAIN);
+  rec.SetInt("RTD(3,3)", 7);
+  SaveRTDValuesToRegistry(MakeRTDRegistryName("D", "Review"), &rec);
+
+  CKVItemContainer v;
+  EXPECT_TRUE(d.LoadDataSetValues(&v, "D", "Review", ""));
+  EXPECT_EQ(Text(v, "RTD(1,1)"), "recRTD(1,1)");
+  EXPECT_EQ(Text(v, "RTD(1,2)"), "defRTD(1,2)");  // hidden column
+  EXPECT_EQ(Text(v, "RTD(2,1)"), "defRTD(2,1)");  // hidden row
+  EXPECT_EQ(Text(v, "RTD(2,2)"), "defRTD(2,2)");
+  int n = 0;
+  EXPECT_TRUE(v.GetInt("RTD(3,3)", n));  // a record line the dataset lacks stays as it was
+  EXPECT_EQ(n, 7);
+}
+
+// A remembered value that is not text does not replace a default.
+TEST(TuningReview, ARecordLineOfAnotherKindLeavesTheDefault) {
+  CRunTimeDataDef d;
+  d.m_dataSets.AddDataSet("D");
+  d.m_dataSets.GetDataSetValues("D")->SetText("RTD(1)", "def", TEXTKIND_REAL_EXPR);
+  CKVItemContainer rec;
+  rec.SetInt("RTD(1)", 5);
+  SaveRTDValuesToRegistry(MakeRTDRegistryName("D", "Kinds"), &rec);
+  CKVItemContainer v;
+  d.LoadDataSetValues(&v, "D", "Kinds", "");
+  CString t;
+  WORD kind = 99;
+  ASSERT_TRUE(v.GetTextAndKind("RTD(1)", t, kind));
+  EXPECT_EQ(t, "def");
+  EXPECT_EQ(kind, TEXTKIND_PLAIN);  // stored as plain text whatever the default's kind
+}
+
+TEST(TuningReview, AnEmptyRecordIsFoundAndGivesNoLines) {
+  CKVItemContainer none;
+  SaveRTDValuesToRegistry("Empty-D", &none);
+  qmr::RecordKey user, k1, k2, k3, rec;
+  ASSERT_EQ(qmr::RecordKey::OpenCurrentUser(user), qmr::REC_SUCCESS);
+  ASSERT_EQ(user.OpenKey("Software", k1), qmr::REC_SUCCESS);
+  ASSERT_EQ(k1.OpenKey("Velmor", k2), qmr::REC_SUCCESS);
+  ASSERT_EQ(k2.OpenKey("Quillset", k3), qmr::REC_SUCCESS);
+  ASSERT_EQ(k3.OpenKey("Empty-D", rec), qmr::REC_SUCCESS);
+  DWORD type = 0;
+  std::string data("x");
+  ASSERT_EQ(rec.QueryValue("Data", &type, &data), qmr::REC_SUCCESS);
+  EXPECT_EQ(type, qmr::REC_MULTI_SZ);
+  EXPECT_TRUE(data.empty());
+
+  CKVItemContainer v;
+  v.SetInt("stale", 1);
+  CString date;
+  EXPECT_TRUE(LoadRTDValuesFromRegistry("Empty-D", &v, date));
+  EXPECT_EQ(v.GetCount(), 0);
+  EXPECT_NE(ParseTimeStamp(date).GetTime(), 0);
+}
+
+}  // namespace
