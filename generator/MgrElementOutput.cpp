@@ -141,7 +141,11 @@ void CTavrinMgr::OutputSingleArc() {
   ToolOn(FALSE);
   FlyPreCheck();
   OutputTemplate(TMPL_Arc_);
-  if (const auto* a = dynamic_cast<const CNCArcData*>(&m_ctl.m_curItem.Get())) {
+  // Incremental words count from the last position, so after an arc it must be
+  // the end the arc's words wrote; in absolute output the plainly rounded end
+  // of a large arc is kept, as the next element starts from it.
+  const auto* a = dynamic_cast<const CNCArcData*>(&m_ctl.m_curItem.Get());
+  if (a != nullptr && m_ctl.m_bAbsMode) {
     m_ctl.m_dLastX = a->m_dOutEndX;
     m_ctl.m_dLastY = a->m_dOutEndY;
   } else {

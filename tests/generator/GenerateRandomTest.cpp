@@ -129,11 +129,17 @@ void CheckChain(const std::vector<Element>& chain, bool absolute) {
   const auto buffers = gentest::TakeBuffers(m);
   ASSERT_EQ(buffers.size(), 1u);
   const std::vector<std::string>& blocks = buffers[0];
-  // One rapid move to the start of the chain, then one block per element.
-  ASSERT_EQ(blocks.size(), chain.size() + 1);
+  // One rapid move to the start of the chain, then one block per element. In
+  // incremental output a large arc can end a step off the next element's
+  // start: a short move then brings the machine back onto the chain.
+  if (absolute) {
+    ASSERT_EQ(blocks.size(), chain.size() + 1);
+  }
 
   double px = 0.0, py = 0.0;  // the machine position
   int failures = 0;
+  size_t next = 0;  // the element the next cutting block belongs to
+  int corrections = 0;
   for (size_t i = 0; i < blocks.size(); ++i) {
     std::string text = blocks[i];
     ASSERT_GE(text.size(), 2u);
@@ -153,23 +159,42 @@ void CheckChain(const std::vector<Element>& chain, bool absolute) {
       EXPECT_EQ(b.g, 0) << text;
       continue;
     }
-    const Element& e = chain[i - 1];
-    EXPECT_EQ(b.g, e.arc ? (e.r > 0 ? 2 : 3) : 1) << "element " << i - 1 << ": " << text;
+    const bool offChain = next > 0 && chain[next - 1].arc &&
+                          (std::fabs(sx - Round3(chain[next - 1].xe)) > 1e-9 ||
+                           std::fabs(sy - Round3(chain[next - 1].ye)) > 1e-9);
+    if (offChain && (b.g == 0 || b.g == 1) && std::fabs(px - sx) <= kRes * 1.001 && std::fabs(py - sy) <= kRes * 1.001) {
+      // A correction after a large arc (a rapid, or a short move with the
+      // tool down): one step at most, onto the chain.
+      ++corrections;
+      EXPECT_FALSE(absolute) << text;
+      const Element& prev = chain[next - 1];
+      EXPECT_NEAR(px, Round3(prev.xe), 1e-9) << text;
+      EXPECT_NEAR(py, Round3(prev.ye), 1e-9) << text;
+      continue;
+    }
+    ASSERT_LT(next, chain.size()) << text;
+    const Element& e = chain[next];
+    EXPECT_EQ(b.g, e.arc ? (e.r > 0 ? 2 : 3) : 1) << "element " << next << ": " << text;
     // The cut ends where the next element starts (the chain's own points,
     // rounded), within the resolution.
     const double ex = Round3(e.xe), ey = Round3(e.ye);
     if (std::fabs(px - ex) > kRes * 1.001 || std::fabs(py - ey) > kRes * 1.001) {
       if (++failures <= 5)
-        ADD_FAILURE() << "element " << i - 1 << " ends at " << px << ", " << py << " instead of " << ex << ", " << ey
+        ADD_FAILURE() << "element " << next << " ends at " << px << ", " << py << " instead of " << ex << ", " << ey
                       << ": " << text;
     }
     if (e.arc) {
       // Centre words are offsets from the start; both radii agree.
       const double cx = sx + b.v[2], cy = sy + b.v[3];
       const double r1 = std::hypot(sx - cx, sy - cy), r2 = std::hypot(px - cx, py - cy);
-      EXPECT_LE(std::fabs(r1 - r2), 2.5 * kRes) << "element " << i - 1 << ": " << text;
-      EXPECT_LE(std::fabs(r1 - std::fabs(e.r)), 2.5 * kRes) << "element " << i - 1 << ": " << text;
+      EXPECT_LE(std::fabs(r1 - r2), 2.5 * kRes) << "element " << next << ": " << text;
+      EXPECT_LE(std::fabs(r1 - std::fabs(e.r)), 2.5 * kRes) << "element " << next << ": " << text;
     }
+    ++next;
+  }
+  EXPECT_EQ(next, chain.size());
+  if (absolute) {
+    EXPECT_EQ(corrections, 0);
   }
   // In incremental output the summed positions end where the chain ends.
   EXPECT_NEAR(px, Round3(chain.back().xe), kRes * 1.001);
@@ -184,11 +209,10 @@ TEST(GenerateRandomChain, IncrementalPositionsSumUp) { CheckChain(RandomChain(20
 
 TEST(GenerateRandomChain, AbsoluteOutputWithArcsOfAnySweep) { CheckChain(RandomChain(7u, 10000, 359.0), true); }
 
-// Disabled: after an open arc of more than 270 degrees the last position is
-// the plainly rounded end, while the end words write the end the large-arc
-// transform placed on the circle; the two can differ by a step, and the
-// incremental words that follow carry every such step on.
-TEST(GenerateRandomChain, DISABLED_IncrementalOutputWithArcsOfAnySweep) {
+// After an open arc of more than 270 degrees the end words write the end the
+// large-arc transform placed on the circle, which can lie a step off the
+// plainly rounded end; incremental words must not carry such steps on.
+TEST(GenerateRandomChain, IncrementalOutputWithArcsOfAnySweep) {
   CheckChain(RandomChain(7u, 10000, 359.0), false);
 }
 
