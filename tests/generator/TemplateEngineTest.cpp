@@ -57,8 +57,10 @@ TEST(SplitTemplateWords, Pieces) {
       {"<<@A>>", {"<", "@A", ">"}},
       {"<@>", {"", "@", ""}},
       // A word without its own ">" runs to the next ">" of the line ...
-      {"a<@B c<@D>e", {"a", "@B c<@D", "e"}},
-      {"a<RTD(1<@D>e", {"a", "RTD(1<@D", "e"}},
+      // (the start of a word it runs over is marked in it)
+      {"a<@B c<@D>e", {"a", "@B c!STARTWORDHERE!@D", "e"}},
+      {"a<RTD(1<@D>e", {"a", "RTD(1!STARTWORDHERE!@D", "e"}},
+      {"<@A<RTD(1)<x<@B>", {"", "@A!STARTWORDHERE!RTD(1)<x!STARTWORDHERE!@B", ""}},
       // ... and, with none left, to the next word start or the end.
       {"a<@B c<@D e", {"a", "@B c", "@D e"}},
       {"a<@B", {"a", "@B"}},
@@ -103,6 +105,17 @@ TEST(ExpandTemplateText, UnclosedWordIsReportedAndDropped) {
   m.m_ctl.m_strDate = "D";
   EXPECT_EQ(m.ExpandTemplateText("X<@Date Y"), "X");
   EXPECT_EQ(DebugTexts(m, DEBUG_MESSAGE), std::vector<std::string>{"Could not evaluate: @Date Y"});
+}
+
+TEST(ExpandTemplateText, WordRunningOverAnotherIsReportedWithTheMark) {
+  CTavrinMgr m;
+  m.m_bErrorsAsComments = TRUE;
+  m.m_strOpenComment = "(";
+  m.m_strCloseComment = ")";
+  m.m_ctl.m_strDate = "D";
+  SetTemplate(m, "Line_", {"G01<@Date X<@Date>Y"});
+  m.OutputTemplate("Line_");
+  EXPECT_EQ(TakeOutput(m), "(Could not evaluate: @Date X!STARTWORDHERE!@Date)\r\nG01Y\r\n");
 }
 
 TEST(OutputTemplateLine, CommentsAndDelimiter) {
