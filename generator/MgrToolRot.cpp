@@ -60,13 +60,12 @@ void CTavrinMgr::FormatToolRotValue(CString& out, double newRad, double oldRad, 
   if (bPosIsCW) a = -a;
   a = NormalizeAngle0ToPeriod(a, TRUE);
   const double v = ScaleAndRound(a, factor, nDec);
-  CString sign;
   if (GetBool(KEY_ToolRot_bUseSign, TRUE)) {
     // The sign tells the direction of the turn.
     const double rd = RoundToDecimals(diff, nDec);
-    if ((!bPosIsCW && rd < 0.0) || (bPosIsCW && rd > 0.0)) sign = "-";
+    if ((!bPosIsCW && rd < 0.0) || (bPosIsCW && rd > 0.0)) out += '-';
   }
-  out = sign + FormatNumberEx(v, nDec, m_bTrimZeros, m_bTrimDPoint);
+  out += FormatNumberEx(v, nDec, m_bTrimZeros, m_bTrimDPoint);
 }
 
 void CTavrinMgr::BuildToolRotWord(CString& out, BOOL bStart, BOOL bAbs, BOOL bWord, BOOL bModal) {
