@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 
 namespace {
@@ -12,9 +14,55 @@ namespace {
 constexpr const char* kStdDelimiter = "\r\n";
 constexpr int kMarkerLen = 7;  // strlen("IODWELL")
 
+// The same result as applying ExpandChrEscape until it finds nothing left,
+// in one pass: each step expands the first "chr(" of the text, and a new
+// first "chr(" can only start in the four characters ending with the one
+// just written, so the search goes on from there instead of from the start.
+// Repeating the single step costs a pass per escape, far too slow for a long
+// block full of them.
 void ExpandAllChr(CString& text) {
-  while (!ExpandChrEscape(&text)) {
+  std::string& buf = text.str();
+  size_t found = buf.find("chr(");
+  if (found == std::string::npos) return;
+  const size_t n = buf.size();
+  // The text being expanded is buf[0, w) followed by buf[r, n); w <= r.
+  size_t w = 0;
+  size_t r = 0;
+  auto at = [&](size_t i) { return i < w ? buf[i] : buf[r + (i - w)]; };
+  while (true) {
+    const size_t len = w + (n - r);
+    size_t start = std::string::npos;
+    for (size_t i = w > 4 ? w - 4 : 0; i < w && i + 4 <= len; ++i) {
+      if (at(i) == 'c' && at(i + 1) == 'h' && at(i + 2) == 'r' && at(i + 3) == '(') {
+        start = i;
+        break;
+      }
+    }
+    if (start == std::string::npos) {
+      if (found == std::string::npos) found = buf.find("chr(", r);
+      if (found == std::string::npos) break;
+      start = w + (found - r);
+    }
+    found = std::string::npos;
+    // start >= w - 4, so the digits and the ")" lie in buf[r, n).
+    const size_t digitsAt = r + (start + 4 - w);
+    const size_t closeAt = digitsAt < n ? buf.find(')', digitsAt) : std::string::npos;
+    const size_t close = closeAt == std::string::npos ? len - 1 : w + (closeAt - r);
+    std::string digits;
+    if (close > start + 4) digits.assign(buf, digitsAt, close - (start + 4));
+    const int code = qmr::Atoi(digits.c_str());
+    const char ch = static_cast<char>(static_cast<unsigned char>(static_cast<unsigned int>(code) & 0xFFu));
+    const size_t nextR = r + (close + 1 - w);
+    if (start >= w) {
+      const size_t keep = start - w;
+      if (keep > 0 && w != r) std::memmove(&buf[w], &buf[r], keep);
+    }
+    w = start;
+    buf[w++] = ch;
+    r = nextR;
   }
+  if (w != r && r < n) std::memmove(&buf[w], &buf[r], n - r);
+  buf.resize(w + (n - r));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "generator/BufferMgr.h"
+#include "tuning/Helpers.h"
 
 namespace {
 
@@ -164,4 +168,75 @@ TEST(BufferMgr, ManyStringsReadInOrder) {
   }
   b.CurBufferHasMoreData(&more);
   EXPECT_EQ(more, 0);
+}
+
+namespace {
+
+// chr(N) expansion step by step: the first notation of the text, again and
+// again until none is left.
+std::string ExpandStepByStep(const std::string& block) {
+  CString s(block);
+  while (!ExpandChrEscape(&s)) {
+  }
+  return s.str();
+}
+
+std::string Stored(const std::string& block) {
+  CBufferMgr b;
+  b.AddString(CString(block));
+  Entries e = Drain(b);
+  return e.size() == 1 ? e[0] : std::string("<split>");
+}
+
+}  // namespace
+
+TEST(BufferMgr, ChrNotationFormedByAnExpansionIsExpandedToo) {
+  using namespace std::string_literals;
+  struct {
+    std::string block;
+    std::string stored;
+  } cases[] = {
+      {"chchr(114)(65)", "A"},  // "ch" + "r" + "(65)"
+      {"chrchr(40)66)", "B"},   // "chr" + "(" + "66)"
+      {"cchr(104)r(67)", "C"},  // "c" + "h" + "r(67)"
+      {"chr(99)hr(68)", "D"},   // the expanded character starts the next one
+      {"xchr(65", "x\x06"},     // no ")": the digits stop before the last character
+      {"chr(", "\0"s},
+      {"chr()chr(-191)", "\0A"s},  // empty digits give 0; codes are taken modulo 256
+      {"chr(321)chr( 66)", "AB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Stored(c.block), c.stored) << c.block;
+    EXPECT_EQ(ExpandStepByStep(c.block), c.stored) << c.block;
+  }
+}
+
+TEST(BufferMgr, ChrExpansionMatchesStepByStepOnRandomBlocks) {
+  const std::string alphabet = "chr()0123456789-+ x";
+  const char* pieces[] = {"chr(", "ch", "hr(", "r(", "chr(99)", "chr(104)", "chr(114)", "chr(40)", "chr(41)"};
+  std::mt19937 rng(2024);
+  for (int i = 0; i < 20000; ++i) {
+    std::string block;
+    const int len = static_cast<int>(rng() % 30);
+    for (int j = 0; j < len; ++j) {
+      if (rng() % 3 == 0)
+        block += pieces[rng() % std::size(pieces)];
+      else
+        block += alphabet[rng() % alphabet.size()];
+    }
+    if (block.find("IODWELL") != std::string::npos) continue;
+    ASSERT_EQ(Stored(block), ExpandStepByStep(block)) << block;
+  }
+}
+
+TEST(BufferMgr, LongBlockFullOfChrNotationIsLinear) {
+  std::string block;
+  for (int i = 0; i < 300000; ++i) block += "chr(65)";
+  const auto start = std::chrono::steady_clock::now();
+  CBufferMgr b;
+  b.AddString(CString(block));
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(b.GetCurBytes(), 300000);
+  EXPECT_EQ(Drain(b), Entries{std::string(300000, 'A')});
+  EXPECT_LT(secs, 2.0);
 }
