@@ -173,9 +173,13 @@ ArcTransformResult TransformLargeArc(const ArcGeometry& a, const CTrans& t) {
   // Closed when the end lies within two steps of the rounded start on each
   // axis. The step is that of the coarser axis: rounding the start moves it up
   // to half a coarse step, and an end closer than that could land behind the
-  // start and turn a nearly full circle into a sliver.
-  const double closeTol = 2.0 * std::max(ArcResolution(t.m_nDecX), ArcResolution(t.m_nDecY));
-  if (std::fabs(r.start.x - exactEnd.x) < closeTol && std::fabs(r.start.y - exactEnd.y) < closeTol) {
+  // start and turn a nearly full circle into a sliver. An axis that is not
+  // rounded does not move the start, so it widens only its own test.
+  const double stepX = t.m_nDecX < 0 ? 0.0 : ArcResolution(t.m_nDecX);
+  const double stepY = t.m_nDecY < 0 ? 0.0 : ArcResolution(t.m_nDecY);
+  const double closeTolX = 2.0 * std::max(ArcResolution(t.m_nDecX), stepY);
+  const double closeTolY = 2.0 * std::max(ArcResolution(t.m_nDecY), stepX);
+  if (std::fabs(r.start.x - exactEnd.x) < closeTolX && std::fabs(r.start.y - exactEnd.y) < closeTolY) {
     // A closed arc: it ends where it starts.
     r.end = r.start;
     out.outEnd = r.start;

@@ -1,0 +1,50 @@
+// Second-look cases of the geometry: element transforms and the CFF2 reader
+// as the export manager runs it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "TestUtil.h"
+#include "generator/ArcTransform.h"
+#include "generator/NCData.h"
+#include "generator/TavrinMgr.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+// An axis without rounding does not move the start, so it must not widen the
+// closing test of the other axis: a 350 degree arc stays open when only X is
+// unrounded, although its end lies within two units of the start on X.
+TEST(GeomReview, UnroundedAxisDoesNotCloseALargeArc) {
+  const double a = 10.0 * kPi / 180.0;  // clockwise from +x by 350 degrees
+  const CNCArcData arc(1, 1, 0, 10, 0, 10 * std::cos(a), 10 * std::sin(a), 0, 0, 10, 0, 0);
+  ASSERT_TRUE(arc.IsLargeArc());
+  struct Case {
+    int decX, decY;
+  } cases[] = {{-1, 3}, {3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.decX << "/" << c.decY);
+    CTrans t;
+    t.m_nDecX = c.decX;
+    t.m_nDecY = c.decY;
+    CNCArcData b = arc;
+    b.Transform(t);
+    EXPECT_FALSE(b.IsFullCircle());
+    EXPECT_NEAR(b.GetEndY(), 10 * std::sin(a), 0.002);
+    EXPECT_NEAR(b.GetSubtendedAngle(TRUE), 350.0, 0.05);
+    EXPECT_TRUE(b.IsClockwise());
+  }
+  // Rounded on both axes, the same arc keeps its gap too.
+  CTrans t;
+  t.m_nDecX = 3;
+  t.m_nDecY = 1;
+  CNCArcData b = arc;
+  b.Transform(t);
+  EXPECT_FALSE(b.IsFullCircle());
+  EXPECT_NEAR(b.GetSubtendedAngle(TRUE), 350.0, 1.0);
+}
