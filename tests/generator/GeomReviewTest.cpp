@@ -48,3 +48,29 @@ TEST(GeomReview, UnroundedAxisDoesNotCloseALargeArc) {
   EXPECT_FALSE(b.IsFullCircle());
   EXPECT_NEAR(b.GetSubtendedAngle(TRUE), 350.0, 1.0);
 }
+
+// The manager's reader passes the unit records on as the host's inch flag,
+// which the automatic output unit follows.
+TEST(GeomReview, ManagerReaderSetsTheAutoUnitFlag) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string inch = dir + "/inch.cf2", mm = dir + "/mm.cf2", none = dir + "/none.cf2";
+  ASSERT_TRUE(qmrtest::WriteFile(inch, "MAIN,I\r\nUI\r\nUR,2,2\r\nL,0,1,0,0,0,1,0,0,0\r\n"));
+  ASSERT_TRUE(qmrtest::WriteFile(mm, "MAIN,M\nUM\nUR,2,2\nL,0,1,0,0,0,1,0,0,0\n"));
+
+  CTavrinMgr mgr;
+  EXPECT_TRUE(mgr.ReadCF2File(inch.c_str()));
+  EXPECT_EQ(mgr.m_ctl.m_bAutoInches, TRUE);
+  ASSERT_EQ(mgr.m_geom.GetDataCount(0), 1);
+  EXPECT_DOUBLE_EQ(mgr.m_geom.GetData(0, 0)->GetEndX(), 25.4);
+
+  // A file that does not open changes neither the geometry nor the flag.
+  EXPECT_FALSE(mgr.ReadCF2File(none.c_str()));
+  EXPECT_EQ(mgr.m_ctl.m_bAutoInches, TRUE);
+  EXPECT_EQ(mgr.m_geom.GetGeomDataName(0), "I");
+
+  EXPECT_TRUE(mgr.ReadCF2File(mm.c_str()));
+  EXPECT_EQ(mgr.m_ctl.m_bAutoInches, FALSE);
+  EXPECT_EQ(mgr.m_geom.GetGeomDataName(0), "M");
+  EXPECT_DOUBLE_EQ(mgr.m_geom.GetData(0, 0)->GetEndX(), 1.0);
+  std::filesystem::remove_all(dir);
+}
