@@ -34,29 +34,12 @@ inline bool IsWordStart(std::string_view text, size_t i) {
   return (!rest.empty() && rest[0] == '@') || rest.substr(0, 3) == "RTD";
 }
 
-// Marks the start of a word while a line is split; a word that runs over
-// another word's start carries the mark in place of that word's "<".
-constexpr std::string_view kWordMark = "!STARTWORDHERE!";
-
-// A word that runs over other word starts, each "<" written as the mark.
-std::string MarkInnerWordStarts(std::string_view word) {
-  std::string s;
-  s.reserve(word.size() + 2 * kWordMark.size());
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (IsWordStart(word, i))
-      s += kWordMark;
-    else
-      s += word[i];
-  }
-  return s;
-}
-
 // Calls f for every piece of text in order: the literal text in front of each
 // word (also when empty), each word without its angle brackets, and the rest
 // after the last word (also when empty). A word runs to the first ">" after
 // it; when no ">" follows, it stays in front of the next piece, without its
-// "<". Pieces are views into text, except a word that runs over another
-// word's start (see MarkInnerWordStarts).
+// "<". Pieces are views into text and keep the text as it stands, so a word
+// that runs over another word's "<" keeps that "<".
 template <typename F>
 void ForEachTemplatePiece(std::string_view text, F&& f) {
   const size_t n = text.size();
@@ -78,14 +61,7 @@ void ForEachTemplatePiece(std::string_view text, F&& f) {
       scan = r;  // the word stays at the front of what is left
       continue;
     }
-    const std::string_view word = text.substr(r, g - r);
-    // Any "<" inside the word may start another word; rare, so test cheaply.
-    if (word.find('<') != std::string_view::npos) {
-      const std::string marked = MarkInnerWordStarts(word);
-      f(std::string_view(marked));
-    } else {
-      f(word);
-    }
+    f(text.substr(r, g - r));
     r = g + 1;
     scan = r;
   }

@@ -57,10 +57,9 @@ TEST(SplitTemplateWords, Pieces) {
       {"<<@A>>", {"<", "@A", ">"}},
       {"<@>", {"", "@", ""}},
       // A word without its own ">" runs to the next ">" of the line ...
-      // (the start of a word it runs over is marked in it)
-      {"a<@B c<@D>e", {"a", "@B c!STARTWORDHERE!@D", "e"}},
-      {"a<RTD(1<@D>e", {"a", "RTD(1!STARTWORDHERE!@D", "e"}},
-      {"<@A<RTD(1)<x<@B>", {"", "@A!STARTWORDHERE!RTD(1)<x!STARTWORDHERE!@B", ""}},
+      {"a<@B c<@D>e", {"a", "@B c<@D", "e"}},
+      {"a<RTD(1<@D>e", {"a", "RTD(1<@D", "e"}},
+      {"<@A<RTD(1)<x<@B>", {"", "@A<RTD(1)<x<@B", ""}},
       // ... and, with none left, to the next word start or the end.
       {"a<@B c<@D e", {"a", "@B c", "@D e"}},
       {"a<@B", {"a", "@B"}},
@@ -107,15 +106,17 @@ TEST(ExpandTemplateText, UnclosedWordIsReportedAndDropped) {
   EXPECT_EQ(DebugTexts(m, DEBUG_MESSAGE), std::vector<std::string>{"Could not evaluate: @Date Y"});
 }
 
-TEST(ExpandTemplateText, WordRunningOverAnotherIsReportedWithTheMark) {
+// A word that runs over another word's start keeps that start as written: the
+// internal word mark never reaches a message or the NC text.
+TEST(ExpandTemplateText, WordRunningOverAnotherKeepsItsText) {
   CTavrinMgr m;
   m.m_bErrorsAsComments = TRUE;
   m.m_strOpenComment = "(";
   m.m_strCloseComment = ")";
   m.m_ctl.m_strDate = "D";
-  SetTemplate(m, "Line_", {"G01<@Date X<@Date>Y"});
+  SetTemplate(m, "Line_", {"G01<@Date X<@Date>Y", "<RTDX<@Y>"});
   m.OutputTemplate("Line_");
-  EXPECT_EQ(TakeOutput(m), "(Could not evaluate: @Date X!STARTWORDHERE!@Date)\r\nG01Y\r\n");
+  EXPECT_EQ(TakeOutput(m), "(Could not evaluate: @Date X<@Date)\r\nG01Y\r\nRTDX<@Y\r\n");
 }
 
 TEST(OutputTemplateLine, CommentsAndDelimiter) {
