@@ -31,6 +31,8 @@ double WordValue(const CString& text) { return qmr::Atof(text.c_str()); }
 void CTavrinMgr::GenerateOutput() {
   m_buffers.RemoveAll();
   m_debug.RemoveAll();
+  // Left over only when an earlier generation was cut short by an exception.
+  m_arrInlineProgs.clear();
   PrepareRunTimeData();
   m_geom.BuildIncludeList(m_opts.UseSubRotations(), m_opts.UseSubMirrors());
   m_ctl.m_strProgName = m_geom.GetGeomDataName(0);
