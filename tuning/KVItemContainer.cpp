@@ -131,26 +131,42 @@ bool StartsLonger(const CString& key, const CString& prefix) {
 }  // namespace
 
 CKVItem* CKVItemMapObj::Lookup(const CString& key) const {
-  auto it = m_map.find(key);
-  return it == m_map.end() ? nullptr : it->second.get();
+  auto it = m_index.find(key.view());
+  return it == m_index.end() ? nullptr : it->second;
+}
+
+void CKVItemMapObj::Erase(Map::iterator it) {
+  m_index.erase(it->first.view());
+  m_map.erase(it);
 }
 
 void CKVItemMapObj::SetAt(const CString& key, std::unique_ptr<CKVItem> item) {
   if (!item) {
-    m_map.erase(key);
+    RemoveKey(key);
     return;
   }
-  m_map.insert_or_assign(key, std::move(item));
+  auto it = m_map.insert_or_assign(key, std::move(item)).first;
+  m_index[it->first.view()] = it->second.get();
 }
 
-BOOL CKVItemMapObj::RemoveKey(const CString& key) { return m_map.erase(key) ? TRUE : FALSE; }
+BOOL CKVItemMapObj::RemoveKey(const CString& key) {
+  auto it = m_map.find(key);
+  if (it == m_map.end()) return FALSE;
+  Erase(it);
+  return TRUE;
+}
+
+void CKVItemMapObj::RemoveAll() {
+  m_index.clear();
+  m_map.clear();
+}
 
 void CKVItemMapObj::RemoveKeysWithPrefix(const CString& prefix) {
   // Keys beginning with prefix form one run in key order, starting at prefix.
   auto it = m_map.lower_bound(prefix);
   while (it != m_map.end() && it->first.view().substr(0, prefix.view().size()) == prefix.view()) {
     if (it->first.GetLength() > prefix.GetLength())
-      it = m_map.erase(it);
+      Erase(it++);
     else
       ++it;
   }

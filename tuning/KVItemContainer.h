@@ -11,6 +11,8 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -156,7 +158,7 @@ class CKVItemMapObj {
   BOOL RemoveKey(const CString& key);
   // Removes every key strictly longer than prefix that begins with it.
   void RemoveKeysWithPrefix(const CString& prefix);
-  void RemoveAll() { m_map.clear(); }
+  void RemoveAll();
   // RemoveKeysWithPrefix(to), then a clone of every key strictly longer than
   // from that begins with it, stored under to + the rest of the key.
   void CopyPrefixed(const CString& from, const CString& to);
@@ -166,7 +168,12 @@ class CKVItemMapObj {
   const Map& GetItems() const { return m_map; }
 
  private:
+  void Erase(Map::iterator it);
+
   Map m_map;
+  // The same items by key for lookups, which the generator makes by the
+  // million; the keys are views of the map's own keys (its nodes never move).
+  std::unordered_map<std::string_view, CKVItem*> m_index;
 };
 
 // ---- The store ----
