@@ -1,6 +1,8 @@
 #include "KVItemContainer.h"
 
+#include <cstring>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -130,13 +132,112 @@ bool StartsLonger(const CString& key, const CString& prefix) {
 
 }  // namespace
 
-CKVItem* CKVItemMapObj::Lookup(const CString& key) const {
-  auto it = m_index.find(key.view());
-  return it == m_index.end() ? nullptr : it->second;
+namespace {
+
+// Versions of all maps come from one counter, so that a new map never
+// repeats the version of one that was deleted.
+unsigned long long NextMapVersion() {
+  static unsigned long long counter = 0;
+  return ++counter;
 }
 
+}  // namespace
+
+// ---- Key index ----
+
+uint32_t CKVKeyIndex::Hash(std::string_view key) {
+  // Eight bytes at a time, multiplied and folded; keys are short words.
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+  const char* p = key.data();
+  size_t n = key.size();
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+  }
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+size_t CKVKeyIndex::FindSlot(std::string_view key, uint32_t hash) const {
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = m_slots[i];
+    if (s.data == nullptr) return i;
+    if (s.hash == hash && s.size == key.size() && std::memcmp(s.data, key.data(), key.size()) == 0) return i;
+  }
+}
+
+CKVItem* CKVKeyIndex::Find(std::string_view key) const {
+  if (m_nCount == 0) return nullptr;
+  const Slot& s = m_slots[FindSlot(key, Hash(key))];
+  return s.data ? s.item : nullptr;
+}
+
+void CKVKeyIndex::Grow() {
+  std::vector<Slot> old;
+  old.swap(m_slots);
+  m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot());
+  for (const Slot& s : old)
+    if (s.data) m_slots[FindSlot(std::string_view(s.data, s.size), s.hash)] = s;
+}
+
+void CKVKeyIndex::Set(std::string_view key, CKVItem* item) {
+  // At most half full, so a probe always meets an empty slot soon.
+  if ((m_nCount + 1) * 2 > m_slots.size()) Grow();
+  const uint32_t hash = Hash(key);
+  Slot& s = m_slots[FindSlot(key, hash)];
+  if (s.data == nullptr) ++m_nCount;
+  s.data = key.data();
+  s.size = static_cast<uint32_t>(key.size());
+  s.hash = hash;
+  s.item = item;
+}
+
+void CKVKeyIndex::Erase(std::string_view key) {
+  if (m_nCount == 0) return;
+  const size_t mask = m_slots.size() - 1;
+  size_t i = FindSlot(key, Hash(key));
+  if (m_slots[i].data == nullptr) return;
+  // Backward shift: move up every later entry of the run that may no longer
+  // be found past the hole.
+  for (size_t j = (i + 1) & mask; m_slots[j].data != nullptr; j = (j + 1) & mask) {
+    const size_t home = m_slots[j].hash & mask;
+    const bool reachable = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!reachable) {
+      m_slots[i] = m_slots[j];
+      i = j;
+    }
+  }
+  m_slots[i] = Slot();
+  --m_nCount;
+}
+
+void CKVKeyIndex::Clear() {
+  m_slots.clear();
+  m_nCount = 0;
+}
+
+// ---- Item map ----
+
+CKVItemMapObj::CKVItemMapObj() : m_nVersion(NextMapVersion()) {}
+
+void CKVItemMapObj::Touch() { m_nVersion = NextMapVersion(); }
+
+CKVItem* CKVItemMapObj::Lookup(const CString& key) const { return m_index.Find(key.view()); }
+
 void CKVItemMapObj::Erase(Map::iterator it) {
-  m_index.erase(it->first.view());
+  Touch();
+  m_index.Erase(it->first.view());
   m_map.erase(it);
 }
 
@@ -145,8 +246,9 @@ void CKVItemMapObj::SetAt(const CString& key, std::unique_ptr<CKVItem> item) {
     RemoveKey(key);
     return;
   }
+  Touch();
   auto it = m_map.insert_or_assign(key, std::move(item)).first;
-  m_index[it->first.view()] = it->second.get();
+  m_index.Set(it->first.view(), it->second.get());
 }
 
 BOOL CKVItemMapObj::RemoveKey(const CString& key) {
@@ -157,7 +259,8 @@ BOOL CKVItemMapObj::RemoveKey(const CString& key) {
 }
 
 void CKVItemMapObj::RemoveAll() {
-  m_index.clear();
+  Touch();
+  m_index.Clear();
   m_map.clear();
 }
 
@@ -188,36 +291,47 @@ void CKVItemMapObj::CopyPrefixed(const CString& from, const CString& to) {
 
 CKVItem* CKVItemContainer::Lookup(const CString& key) const { return m_pMap ? m_pMap->Lookup(key) : nullptr; }
 
+namespace {
+
+// The item as T when it is one. The item classes are final, so the exact
+// type test answers as a dynamic_cast would, without walking the hierarchy.
+template <class T>
+const T* ItemAs(const CKVItem* item) {
+  return item != nullptr && typeid(*item) == typeid(T) ? static_cast<const T*>(item) : nullptr;
+}
+
+}  // namespace
+
 BOOL CKVItemContainer::GetBool(const CString& key, BOOL& value) const {
-  auto* item = dynamic_cast<const CBoolKVItem*>(Lookup(key));
+  auto* item = ItemAs<CBoolKVItem>(Lookup(key));
   if (!item) return FALSE;
   value = item->GetValue();
   return TRUE;
 }
 
 BOOL CKVItemContainer::GetInt(const CString& key, int& value) const {
-  auto* item = dynamic_cast<const CIntKVItem*>(Lookup(key));
+  auto* item = ItemAs<CIntKVItem>(Lookup(key));
   if (!item) return FALSE;
   value = item->GetValue();
   return TRUE;
 }
 
 BOOL CKVItemContainer::GetReal(const CString& key, double& value) const {
-  auto* item = dynamic_cast<const CRealKVItem*>(Lookup(key));
+  auto* item = ItemAs<CRealKVItem>(Lookup(key));
   if (!item) return FALSE;
   value = item->GetValue();
   return TRUE;
 }
 
 BOOL CKVItemContainer::GetText(const CString& key, CString& value) const {
-  auto* item = dynamic_cast<const CTextKVItem*>(Lookup(key));
+  auto* item = ItemAs<CTextKVItem>(Lookup(key));
   if (!item) return FALSE;
   value = item->GetText();
   return TRUE;
 }
 
 BOOL CKVItemContainer::GetTextAndKind(const CString& key, CString& value, WORD& kind) const {
-  auto* item = dynamic_cast<const CTextKVItem*>(Lookup(key));
+  auto* item = ItemAs<CTextKVItem>(Lookup(key));
   if (!item) return FALSE;
   value = item->GetText();
   kind = item->GetKind();
@@ -225,14 +339,14 @@ BOOL CKVItemContainer::GetTextAndKind(const CString& key, CString& value, WORD& 
 }
 
 BOOL CKVItemContainer::GetMulti(const CString& key, CTemplateLineArray& lines) const {
-  auto* item = dynamic_cast<const CMultiLineKVItem*>(Lookup(key));
+  auto* item = ItemAs<CMultiLineKVItem>(Lookup(key));
   if (!item) return FALSE;
   item->GetLines(lines);
   return TRUE;
 }
 
 const CTemplateLineArray* CKVItemContainer::LookupMulti(const CString& key) const {
-  auto* item = dynamic_cast<const CMultiLineKVItem*>(Lookup(key));
+  auto* item = ItemAs<CMultiLineKVItem>(Lookup(key));
   return item ? &item->Lines() : nullptr;
 }
 

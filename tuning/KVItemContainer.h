@@ -9,10 +9,11 @@
 //   MULTI key TAG text TAG text ...   TAG = NNUL | NBIG | NSM | NINIT<n>
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -52,7 +53,7 @@ class CKVItem {
   virtual std::unique_ptr<CKVItem> Clone() const = 0;
 };
 
-class CBoolKVItem : public CKVItem {
+class CBoolKVItem final : public CKVItem {
  public:
   explicit CBoolKVItem(BOOL value = FALSE) : m_bValue(value) {}
   BOOL GetValue() const { return m_bValue; }
@@ -64,7 +65,7 @@ class CBoolKVItem : public CKVItem {
   BOOL m_bValue;
 };
 
-class CIntKVItem : public CKVItem {
+class CIntKVItem final : public CKVItem {
  public:
   explicit CIntKVItem(int value = 0) : m_nValue(value) {}
   int GetValue() const { return m_nValue; }
@@ -76,7 +77,7 @@ class CIntKVItem : public CKVItem {
   int m_nValue;
 };
 
-class CRealKVItem : public CKVItem {
+class CRealKVItem final : public CKVItem {
  public:
   explicit CRealKVItem(double value = 0.0) : m_rValue(value) {}
   double GetValue() const { return m_rValue; }
@@ -88,7 +89,7 @@ class CRealKVItem : public CKVItem {
   double m_rValue;
 };
 
-class CTextKVItem : public CKVItem {
+class CTextKVItem final : public CKVItem {
  public:
   CTextKVItem(const CString& text, WORD kind) : m_sText(text), m_wKind(kind) {}
   const CString& GetText() const { return m_sText; }
@@ -127,7 +128,7 @@ using CTemplateLineArray = COwnedArray<CTemplateLine>;
 // Deep copy of an array of template lines.
 void CopyTemplateLines(const CTemplateLineArray& from, CTemplateLineArray& to);
 
-class CMultiLineKVItem : public CKVItem {
+class CMultiLineKVItem final : public CKVItem {
  public:
   CMultiLineKVItem() = default;
   explicit CMultiLineKVItem(const CTemplateLineArray& lines) { CopyTemplateLines(lines, m_Lines); }
@@ -146,8 +147,35 @@ class CMultiLineKVItem : public CKVItem {
 
 // ---- The item map ----
 
+// Keys to items by hashing: open addressing with linear probing over a
+// power-of-two table. The keys are views of strings owned elsewhere.
+class CKVKeyIndex {
+ public:
+  CKVItem* Find(std::string_view key) const;
+  // Stores item under key, replacing the item there.
+  void Set(std::string_view key, CKVItem* item);
+  void Erase(std::string_view key);
+  void Clear();
+
+ private:
+  struct Slot {
+    const char* data = nullptr;  // null: empty
+    uint32_t size = 0;
+    uint32_t hash = 0;
+    CKVItem* item = nullptr;
+  };
+  static uint32_t Hash(std::string_view key);
+  size_t FindSlot(std::string_view key, uint32_t hash) const;  // the slot of key, or the empty one to fill
+  void Grow();
+
+  std::vector<Slot> m_slots;
+  size_t m_nCount = 0;
+};
+
 class CKVItemMapObj {
  public:
+  CKVItemMapObj();
+
   // Ordered by key (bytewise), so enumeration is deterministic and the key
   // after a key is found without a walk.
   using Map = std::map<CString, std::unique_ptr<CKVItem>>;
@@ -166,14 +194,19 @@ class CKVItemMapObj {
   int GetCount() const { return static_cast<int>(m_map.size()); }
   bool IsEmpty() const { return m_map.empty(); }
   const Map& GetItems() const { return m_map; }
+  // Changes with every change of the map, and no two maps ever share one, so
+  // a value worked out from the items stays good while the version is equal.
+  unsigned long long GetVersion() const { return m_nVersion; }
 
  private:
   void Erase(Map::iterator it);
+  void Touch();
 
   Map m_map;
+  unsigned long long m_nVersion = 0;
   // The same items by key for lookups, which the generator makes by the
   // million; the keys are views of the map's own keys (its nodes never move).
-  std::unordered_map<std::string_view, CKVItem*> m_index;
+  CKVKeyIndex m_index;
 };
 
 // ---- The store ----
@@ -240,6 +273,8 @@ class CKVItemContainer {
   // The map, created when there is none yet; readers use FindMap.
   CKVItemMapObj* GetMap();
   const CKVItemMapObj* FindMap() const { return m_pMap.get(); }
+  // The map's version (CKVItemMapObj::GetVersion); 0 while there is no map.
+  unsigned long long GetVersion() const { return m_pMap ? m_pMap->GetVersion() : 0; }
   void DeleteMap() { m_pMap.reset(); }
 
   // RemoveAll (virtual), then a clone of every item of src. Copying a store
