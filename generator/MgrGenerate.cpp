@@ -29,6 +29,7 @@ double WordValue(const CString& text) { return qmr::Atof(text.c_str()); }
 }  // namespace
 
 void CTavrinMgr::GenerateOutput() {
+  const CTavrinOpts::CMemoScope memo(m_opts);  // the tuning stays as it is until the end
   m_buffers.RemoveAll();
   m_debug.RemoveAll();
   // Left over only when an earlier generation was cut short by an exception.

@@ -3,6 +3,46 @@
 #include "Helpers.h"
 #include "Vocabulary.h"
 
+struct CTavrinOpts::Memo {
+  unsigned long long version = 0;
+  struct Prefix {
+    bool known = false;
+    int tool = 0;
+    BOOL physical = FALSE;
+    CString prefix;
+  };
+  // Direct-mapped by tool and kind; a collision only costs a recomputation.
+  Prefix prefixes[64];
+  bool subFlagsKnown = false;
+  BOOL subRotations = FALSE;
+  BOOL subMirrors = FALSE;
+  bool offsetKnown = false;
+  CString offsetPrefix;
+  double offsetAx1 = 0.0;
+  double offsetAx2 = 0.0;
+};
+
+CTavrinOpts::CTavrinOpts() = default;
+CTavrinOpts::~CTavrinOpts() = default;
+
+CTavrinOpts::CMemoScope::CMemoScope(const CTavrinOpts& opts) : m_opts(opts) {
+  if (m_opts.m_nMemoScopes++ == 0) m_opts.m_pMemo.reset();
+}
+
+CTavrinOpts::CMemoScope::~CMemoScope() {
+  if (--m_opts.m_nMemoScopes == 0) m_opts.m_pMemo.reset();
+}
+
+CTavrinOpts::Memo* CTavrinOpts::ActiveMemo() const {
+  if (m_nMemoScopes <= 0) return nullptr;
+  const unsigned long long version = GetVersion();
+  if (!m_pMemo || m_pMemo->version != version) {
+    m_pMemo = std::make_unique<Memo>();
+    m_pMemo->version = version;
+  }
+  return m_pMemo.get();
+}
+
 BOOL CTavrinOpts::ParseTuneLine(const CString& line, int mode) {
   if (m_rtdDef.ParseLine(line, static_cast<WORD>(mode))) return TRUE;
   return CKVItemContainer::ParseLine(line);
@@ -47,12 +87,34 @@ BOOL CTavrinOpts::IsArcByRad() const { return BoolOr(KEY_bArcByRad, FALSE); }
 BOOL CTavrinOpts::IsArcBySub() const { return BoolOr(KEY_bArcBySub, FALSE); }
 BOOL CTavrinOpts::IsAx1NotRotary() const { return BoolOr(KEY_bAx1IsRot, FALSE) ? FALSE : TRUE; }
 
-BOOL CTavrinOpts::UseSubRotations() const {
+BOOL CTavrinOpts::ComputeUseSubRotations() const {
   return (BoolOr(KEY_bUseSubs, TRUE) && BoolOr(KEY_bUseRotations, FALSE)) ? TRUE : FALSE;
 }
 
-BOOL CTavrinOpts::UseSubMirrors() const {
+BOOL CTavrinOpts::ComputeUseSubMirrors() const {
   return (BoolOr(KEY_bUseSubs, TRUE) && BoolOr(KEY_bUseMirror, FALSE)) ? TRUE : FALSE;
+}
+
+BOOL CTavrinOpts::UseSubRotations() const {
+  Memo* memo = ActiveMemo();
+  if (!memo) return ComputeUseSubRotations();
+  if (!memo->subFlagsKnown) {
+    memo->subRotations = ComputeUseSubRotations();
+    memo->subMirrors = ComputeUseSubMirrors();
+    memo->subFlagsKnown = true;
+  }
+  return memo->subRotations;
+}
+
+BOOL CTavrinOpts::UseSubMirrors() const {
+  Memo* memo = ActiveMemo();
+  if (!memo) return ComputeUseSubMirrors();
+  if (!memo->subFlagsKnown) {
+    memo->subRotations = ComputeUseSubRotations();
+    memo->subMirrors = ComputeUseSubMirrors();
+    memo->subFlagsKnown = true;
+  }
+  return memo->subMirrors;
 }
 
 BOOL CTavrinOpts::IsTangential(const CString& prefix) const { return BoolOr(prefix + KEY_bTangential, FALSE); }
@@ -71,9 +133,22 @@ void CTavrinOpts::GetToolOffset(const CString& prefix, double& ax1, double& ax2)
   ax1 = 0.0;
   ax2 = 0.0;
   if (UseSubRotations() || UseSubMirrors()) return;
-  if (!BoolOr(prefix + KEY_ToolOff_bUse, FALSE)) return;
-  ax1 = RealOr(prefix + KEY_ToolOff_rAxis1MM, 0.0);
-  ax2 = RealOr(prefix + KEY_ToolOff_rAxis2MM, 0.0);
+  Memo* memo = ActiveMemo();
+  if (memo && memo->offsetKnown && memo->offsetPrefix == prefix) {
+    ax1 = memo->offsetAx1;
+    ax2 = memo->offsetAx2;
+    return;
+  }
+  if (BoolOr(prefix + KEY_ToolOff_bUse, FALSE)) {
+    ax1 = RealOr(prefix + KEY_ToolOff_rAxis1MM, 0.0);
+    ax2 = RealOr(prefix + KEY_ToolOff_rAxis2MM, 0.0);
+  }
+  if (memo) {
+    memo->offsetKnown = true;
+    memo->offsetPrefix = prefix;
+    memo->offsetAx1 = ax1;
+    memo->offsetAx2 = ax2;
+  }
 }
 
 int CTavrinOpts::GetAx1NDec(BOOL bInches) const {
@@ -119,6 +194,23 @@ double CTavrinOpts::GetAx2Resolution(BOOL bInches) const { return ResolutionForN
 double CTavrinOpts::GetLinearResolution(BOOL bInches) const { return ResolutionForNDec(GetLinearNDec(bInches)); }
 
 void CTavrinOpts::GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {
+  Memo* memo = ActiveMemo();
+  if (!memo) {
+    ComputeToolPrefix(prefix, tool, bPhysical);
+    return;
+  }
+  const BOOL physical = bPhysical ? TRUE : FALSE;
+  Memo::Prefix& slot = memo->prefixes[(static_cast<unsigned>(tool) * 2u + (physical ? 1u : 0u)) % 64u];
+  if (!slot.known || slot.tool != tool || slot.physical != physical) {
+    ComputeToolPrefix(slot.prefix, tool, physical);
+    slot.known = true;
+    slot.tool = tool;
+    slot.physical = physical;
+  }
+  prefix = slot.prefix;
+}
+
+void CTavrinOpts::ComputeToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {
   const int count = GetIntOr(KEY_nNumOfTools, 0);
   // Compared unsigned: a negative count admits every tool number.
   bool defined = tool >= 1 && static_cast<unsigned>(tool) <= static_cast<unsigned>(count);

@@ -3,6 +3,8 @@
 // option getters the generator shares. Every getter states its default.
 #pragma once
 
+#include <memory>
+
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "tuning/KVItemContainer.h"
@@ -10,8 +12,24 @@
 
 class CTavrinOpts : public CKVItemContainer {
  public:
-  CTavrinOpts() = default;
-  ~CTavrinOpts() override = default;
+  CTavrinOpts();
+  ~CTavrinOpts() override;
+
+  // Nothing changes the tuning while a generation runs, and the generator
+  // asks the same derived questions (tool prefixes, whether placed
+  // sub-programs are rotated or mirrored, tool offsets) for every element.
+  // While a scope is open the answers are remembered; they are dropped when
+  // the store changes all the same, and when the outermost scope closes.
+  class CMemoScope {
+   public:
+    explicit CMemoScope(const CTavrinOpts& opts);
+    ~CMemoScope();
+    CMemoScope(const CMemoScope&) = delete;
+    CMemoScope& operator=(const CMemoScope&) = delete;
+
+   private:
+    const CTavrinOpts& m_opts;
+  };
 
   // The definition's reader first, then the typed-item reader; TRUE when
   // either took the line. mode: RTD_MODE_TUNING or RTD_MODE_TUNING_IGNORE.
@@ -57,6 +75,16 @@ class CTavrinOpts : public CKVItemContainer {
  private:
   BOOL BoolOr(const CString& key, BOOL def) const;
   double RealOr(const CString& key, double def) const;
+  BOOL ComputeUseSubRotations() const;
+  BOOL ComputeUseSubMirrors() const;
+  void ComputeToolPrefix(CString& prefix, int tool, BOOL bPhysical) const;
+
+  struct Memo;
+  // The remembered answers while a scope is open and the store is unchanged;
+  // null otherwise.
+  Memo* ActiveMemo() const;
+  mutable std::unique_ptr<Memo> m_pMemo;
+  mutable int m_nMemoScopes = 0;
 };
 
 // "T_" for a negative tool (the default tool), else "T<tool>_".
