@@ -39,7 +39,7 @@ bool HasScale(const CTrans& t) { return t.m_dScaleX != 0.0 && t.m_dScaleY != 0.0
 
 double ArcResolution(int nDec) {
   if (static_cast<unsigned>(nDec) >= 4545u) return 1.0;
-  return 1.0 / std::pow(10.0, nDec);
+  return 1.0 / Pow10(nDec);
 }
 
 AxisRatios CalcAxisRatios(const CTrans& t) {

@@ -73,7 +73,7 @@ BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out
   CString A, B;
   double W1 = 1.0, W2 = 1.0;
   int n = GetInt(KEY_Speed_nNDec, 3);
-  double res = 1.0 / std::pow(10.0, n);
+  double res = 1.0 / Pow10(n);
 
   BOOL bSepArcs = FALSE;
   m_opts.GetBool(toolPrefix + KEY_Speed_bSepForArcs, bSepArcs);

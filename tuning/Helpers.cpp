@@ -11,8 +11,21 @@ constexpr double kPi = 3.14159265358979323846;
 // Distances below this are one point; offsets below it are on the line.
 constexpr double kGeomTol = 0.0005;
 
+// 10^0 .. 10^22 are exact doubles, which pow gives exactly too.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+double Pow10(double n) {
+  if (n >= 0.0 && n <= 22.0 && n == std::trunc(n)) return kPow10[static_cast<int>(n)];
+  return std::pow(10.0, n);
+}
+
+namespace {
+
 // 1/10^n as a double division, the way every step of the system is computed.
-double StepFromDecimals(int n) { return 1.0 / std::pow(10.0, static_cast<double>(n)); }
+double StepFromDecimals(int n) { return 1.0 / Pow10(static_cast<double>(n)); }
 
 int EffectiveDecimals(int nDec) { return nDec == NDEC_INTEGER ? 0 : nDec; }
 
@@ -82,7 +95,7 @@ double TruncToDecimals(double v, int nDec) {
 
 double ResolutionFromNDec(double nDec) {
   if (nDec >= NDEC_INTEGER) return 1.0;
-  return 1.0 / std::pow(10.0, nDec);
+  return 1.0 / Pow10(nDec);
 }
 
 CString FormatNumber(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {

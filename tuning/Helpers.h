@@ -32,6 +32,8 @@ double NextUpToDecimals(double v, int nDec);
 double TruncToDecimals(double v, int nDec);
 // 1.0 for nDec >= 4545, else 1/10^nDec.
 double ResolutionFromNDec(double nDec);
+// std::pow(10.0, n), from a table for the whole numbers 0 to 22.
+double Pow10(double n);
 
 // The number text of an NC word: 4545 -> "%d" of the truncated value; 0 ->
 // "%d."; 1..5 -> "%.Nf"; anything else "%f". Then (not for 4545) trailing

@@ -1,0 +1,176 @@
+// The shortcuts of the tuning's hot lookups give the answers of the plain
+// ones: the key index against a plain map under random changes, the version
+// stamp, the remembered answers of a memo scope, and Pow10.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tuning/Helpers.h"
+#include "tuning/KVItemContainer.h"
+#include "tuning/TavrinOpts.h"
+#include "tuning/Vocabulary.h"
+
+namespace {
+
+// Every key of the model is found with its value, and a few keys that are
+// not there are not found.
+void ExpectSameAs(const CKVItemContainer& store, const std::map<std::string, int>& model,
+                  const std::vector<std::string>& universe) {
+  ASSERT_EQ(store.GetCount(), static_cast<int>(model.size()));
+  for (const std::string& k : universe) {
+    int v = -1;
+    const BOOL found = store.GetInt(CString(k), v);
+    auto it = model.find(k);
+    ASSERT_EQ(found != FALSE, it != model.end()) << k;
+    if (it != model.end()) {
+      ASSERT_EQ(v, it->second) << k;
+    }
+  }
+}
+
+TEST(KeyIndex, AgreesWithAPlainMapUnderRandomChanges) {
+  std::mt19937 rng(7);
+  // Keys that share long prefixes and differ in length by one character, as
+  // tool keys do, and enough of them to make the index grow several times.
+  std::vector<std::string> universe;
+  for (int t = 0; t < 40; ++t)
+    for (const char* k : {"bTangential", "bToolUnused", "nPhysicalTool", "Speed_P1_sV1", "x", "xx", "xxxxxxxx"})
+      universe.push_back("T" + std::to_string(t) + "_" + k);
+  universe.push_back("");
+  universe.push_back("T1_");
+
+  CKVItemContainer store;
+  std::map<std::string, int> model;
+  for (int step = 0; step < 20000; ++step) {
+    const std::string& k = universe[rng() % universe.size()];
+    const unsigned op = rng() % 100;
+    if (op < 55) {
+      const int v = static_cast<int>(rng() % 1000);
+      store.SetInt(CString(k), v);
+      model[k] = v;
+    } else if (op < 65) {
+      store.SetBool(CString(k), TRUE);  // another kind: GetInt no longer answers
+      model.erase(k);
+      store.RemoveKey(CString(k));
+    } else if (op < 97) {
+      store.RemoveKey(CString(k));
+      model.erase(k);
+    } else if (op < 99) {
+      const std::string prefix = "T" + std::to_string(rng() % 40) + "_";
+      store.RemoveKeysWithPrefix(CString(prefix));
+      for (auto it = model.begin(); it != model.end();)
+        it = it->first.size() > prefix.size() && it->first.compare(0, prefix.size(), prefix) == 0 ? model.erase(it)
+                                                                                                  : std::next(it);
+    } else {
+      store.RemoveAll();
+      model.clear();
+    }
+    if (step % 97 == 0) ExpectSameAs(store, model, universe);
+  }
+  ExpectSameAs(store, model, universe);
+
+  // A copy is indexed on its own.
+  CKVItemContainer copy;
+  copy.Copy(&store);
+  store.RemoveAll();
+  ExpectSameAs(copy, model, universe);
+}
+
+TEST(KeyIndex, VersionChangesWithEveryChangeAndOnlyThen) {
+  CKVItemContainer a, b;
+  EXPECT_EQ(a.GetVersion(), 0u);
+  a.SetInt("n", 1);
+  const auto v1 = a.GetVersion();
+  EXPECT_NE(v1, 0u);
+  int n = 0;
+  a.GetInt("n", n);
+  a.Lookup("missing");
+  EXPECT_EQ(a.GetVersion(), v1);
+  a.SetInt("n", 1);  // the same value stored again is a change all the same
+  const auto v2 = a.GetVersion();
+  EXPECT_NE(v2, v1);
+  a.RemoveKey("missing");
+  EXPECT_EQ(a.GetVersion(), v2);
+  a.RemoveKey("n");
+  EXPECT_NE(a.GetVersion(), v2);
+  // A map made later never repeats the version of one that went away.
+  const auto v3 = a.GetVersion();
+  a.DeleteMap();
+  b.SetInt("n", 1);
+  a.SetInt("n", 1);
+  EXPECT_NE(a.GetVersion(), v3);
+  EXPECT_NE(a.GetVersion(), b.GetVersion());
+}
+
+// Tool prefixes, sub-program flags and tool offsets asked between changes of
+// the tuning: the same answers with and without a memo scope.
+std::vector<std::string> AskAll(bool withScope) {
+  CTavrinOpts o;
+  std::vector<std::string> answers;
+  auto ask = [&] {
+    for (int tool : {-3, -1, 0, 1, 2, 3, 4, 65, 66, 130})
+      for (BOOL phys : {FALSE, TRUE}) {
+        CString p("stale");
+        o.GetToolPrefix(p, tool, phys);
+        answers.push_back(p.str());
+      }
+    answers.push_back(std::to_string(o.UseSubRotations()) + std::to_string(o.UseSubMirrors()));
+    for (const char* prefix : {"T1_", "T2_", "T1_", "T_"}) {
+      double x = -1, y = -1;
+      o.GetToolOffset(prefix, x, y);
+      answers.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+  };
+  std::unique_ptr<CTavrinOpts::CMemoScope> scope;
+  if (withScope) scope = std::make_unique<CTavrinOpts::CMemoScope>(o);
+  ask();
+  o.SetInt(KEY_nNumOfTools, 3);
+  ask();
+  o.SetBool(KEY_bDefaultTool, TRUE);
+  ask();
+  o.SetBool("T2_bToolSubordinate", TRUE);
+  o.SetInt("T2_nPhysicalTool", 3);
+  ask();
+  o.SetBool("T2_bToolUnused", TRUE);
+  ask();
+  o.SetBool("T1_ToolOff_bUse", TRUE);
+  o.SetReal("T1_ToolOff_rAxis1MM", 1.5);
+  o.SetReal("T1_ToolOff_rAxis2MM", -2.0);
+  ask();
+  o.SetBool(KEY_bUseRotations, TRUE);
+  ask();
+  o.SetBool(KEY_bUseSubs, FALSE);
+  ask();
+  {
+    // Nested scopes keep what the outer one remembered.
+    CTavrinOpts::CMemoScope inner(o);
+    ask();
+  }
+  ask();
+  o.RemoveAll();
+  ask();
+  return answers;
+}
+
+TEST(MemoScope, AnswersAsWithoutIt) {
+  const std::vector<std::string> plain = AskAll(false);
+  const std::vector<std::string> memo = AskAll(true);
+  EXPECT_EQ(plain, memo);
+  // The sequence does exercise different answers.
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "T3_"), plain.end());
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "1.500000,-2.000000"), plain.end());
+}
+
+TEST(Pow10, EqualsPow) {
+  for (int n = -40; n <= 40; ++n) EXPECT_EQ(Pow10(n), std::pow(10.0, n)) << n;
+  for (double n : {0.5, 2.25, -1.5, 22.000001, 1e300, -0.0}) EXPECT_EQ(Pow10(n), std::pow(10.0, n)) << n;
+  EXPECT_TRUE(std::isnan(Pow10(NAN)));
+}
+
+}  // namespace
