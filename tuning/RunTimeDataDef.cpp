@@ -76,6 +76,7 @@ CString CRunTimeDefItem::FormatText() const { return TW_TEXT + " " + EscapedName
 BOOL CDataSetContainer::AddDataSet(const CString& name) {
   if (FindDataSet(name)) return FALSE;
   m_items.push_back(std::make_unique<CDataSetItem>(name));
+  m_index.emplace(name, m_items.size() - 1);
   return TRUE;
 }
 
@@ -89,9 +90,20 @@ BOOL CDataSetContainer::RemoveDataSet(const CString& name) {
   return FALSE;
 }
 
+void CDataSetContainer::RebuildIndex() const {
+  m_index.clear();
+  // emplace keeps the first of equal names, as a walk from the head finds it.
+  for (size_t i = 0; i < m_items.size(); ++i) m_index.emplace(m_items[i]->m_strName, i);
+}
+
 CDataSetItem* CDataSetContainer::FindDataSet(const CString& name) const {
-  for (const auto& item : m_items)
-    if (item->m_strName == name) return item.get();
+  if (m_index.size() != m_items.size()) RebuildIndex();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = m_index.find(name);
+    if (it == m_index.end()) return nullptr;
+    if (it->second < m_items.size() && m_items[it->second]->m_strName == name) return m_items[it->second].get();
+    RebuildIndex();  // the list was rearranged in place
+  }
   return nullptr;
 }
 

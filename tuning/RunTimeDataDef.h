@@ -10,6 +10,8 @@
 //   DSD name TEXT|R_EXPR|T_EXPR reference value
 #pragma once
 
+#include <unordered_map>
+
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Time.h"
@@ -68,9 +70,21 @@ class CDataSetContainer {
   CString GetNameAt(int index) const;
   int GetCount() const { return static_cast<int>(m_items.size()); }
   CDataSetContainer& Copy(const CDataSetContainer& src);
-  void RemoveAll() { m_items.clear(); }
+  void RemoveAll() {
+    m_items.clear();
+    m_index.clear();
+  }
 
+  // Read freely; add and remove datasets through the operations above. (A
+  // name changed in place is found only once the list's length changes.)
   COwnedArray<CDataSetItem> m_items;
+
+ private:
+  // Name -> position in m_items, so that a lookup does not walk the list
+  // (definitions can hold many datasets, each with many value lines). Rebuilt
+  // whenever its size no longer matches the list or a hit is out of date.
+  void RebuildIndex() const;
+  mutable std::unordered_map<CString, size_t> m_index;
 };
 
 class CRunTimeDataDef {

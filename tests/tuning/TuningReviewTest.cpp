@@ -2,6 +2,7 @@
 // tuning stream, each checked against the documented rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -143,6 +144,70 @@ TEST(TuningReview, AnEmptyRecordIsFoundAndGivesNoLines) {
   EXPECT_TRUE(LoadRTDValuesFromRegistry("Empty-D", &v, date));
   EXPECT_EQ(v.GetCount(), 0);
   EXPECT_NE(ParseTimeStamp(date).GetTime(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Definitions with many datasets read in time proportional to their length:
+// each dataset line finds its dataset without walking all the others.
+TEST(TuningReview, ManyDataSetsReadInLinearTime) {
+  const int kSets = 20000;
+  std::string text = "UPD 2020_01_01_00_00_00\nMSG TEXT m\n";
+  for (int i = 0; i < kSets; ++i) text += "DATASETDEF Set" + std::to_string(i) + "\n";
+  for (int i = 0; i < kSets; ++i) {
+    text += "DSD Set" + std::to_string(i) + " TEXT RTD(1) v" + std::to_string(i) + "\n";
+    text += "DSD Set" + std::to_string(kSets - 1 - i) + " TEXT RTD(2) w" + std::to_string(i) + "\n";
+  }
+  std::string path = qmrtest::MakeTempDir() + "/many.rtd";
+  ASSERT_TRUE(qmrtest::WriteFile(path, text));
+  CRunTimeDataDef d;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(d.ReadFromFile(path.c_str(), RTD_MODE_FILE));
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(d.m_dataSets.GetCount(), kSets);
+  EXPECT_EQ(d.m_dataSets.GetNameAt(123), "Set123");
+  EXPECT_EQ(ValueOf(d, "Set123", "RTD(1)"), "v123");
+  EXPECT_EQ(ValueOf(d, "Set123", "RTD(2)"), "w" + std::to_string(kSets - 1 - 123));
+  EXPECT_LT(secs, 10.0);
+}
+
+// Lookups stay right whatever happened to the list before them.
+TEST(TuningReview, DataSetLookupFollowsEveryChangeOfTheList) {
+  CDataSetContainer c;
+  for (const char* n : {"a", "b", "c", "d"}) ASSERT_TRUE(c.AddDataSet(n));
+  EXPECT_FALSE(c.AddDataSet("c"));
+  ASSERT_TRUE(c.RemoveDataSet("b"));
+  EXPECT_EQ(c.FindDataSet("b"), nullptr);
+  ASSERT_NE(c.FindDataSet("d"), nullptr);
+  EXPECT_EQ(c.FindDataSet("d")->m_strName, "d");
+  EXPECT_EQ(c.FindDataSet("c"), c.m_items[1].get());
+  EXPECT_TRUE(c.AddDataSet("b"));
+  EXPECT_EQ(c.FindDataSet("b"), c.m_items[3].get());
+
+  // The list is public: datasets moved or added by hand are found too.
+  std::swap(c.m_items[0], c.m_items[2]);
+  EXPECT_EQ(c.FindDataSet("a"), c.m_items[2].get());
+  EXPECT_EQ(c.FindDataSet("d"), c.m_items[0].get());
+  c.m_items.push_back(std::make_unique<CDataSetItem>("e"));
+  EXPECT_EQ(c.FindDataSet("e"), c.m_items[4].get());
+  EXPECT_FALSE(c.AddDataSet("e"));
+  c.m_items.erase(c.m_items.begin());
+  EXPECT_EQ(c.FindDataSet("d"), nullptr);
+  EXPECT_EQ(c.FindDataSet("e"), c.m_items[3].get());
+
+  CDataSetContainer copy;
+  copy.AddDataSet("old");
+  copy.Copy(c);
+  EXPECT_EQ(copy.FindDataSet("old"), nullptr);
+  ASSERT_NE(copy.FindDataSet("a"), nullptr);
+  EXPECT_NE(copy.FindDataSet("a"), c.FindDataSet("a"));
+  EXPECT_EQ(copy.GetDataSetValues("e"), &copy.m_items[3]->m_values);
+  copy.RemoveAll();
+  EXPECT_EQ(copy.FindDataSet("a"), nullptr);
+  EXPECT_TRUE(copy.AddDataSet("a"));
+  EXPECT_EQ(copy.GetCount(), 1);
 }
 
 }  // namespace
