@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,53 @@ TEST(TuningReview, DataSetLookupFollowsEveryChangeOfTheList) {
   EXPECT_EQ(copy.FindDataSet("a"), nullptr);
   EXPECT_TRUE(copy.AddDataSet("a"));
   EXPECT_EQ(copy.GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Random definition lines in every mode, random references and stamps: the
+// readers take what they understand and nothing misbehaves (the sanitizer
+// build checks the rest). What is written back reads back to the same lines.
+TEST(TuningReview, HostileDefinitionTextNeverMisbehaves) {
+  std::mt19937 rng(2024);
+  const char* firsts[] = {"UPD", "ROW", "COL", "MSG", "DATASETDEF", "DSD", "row", "BOOL", "\"DSD\"", ""};
+  const char* pieces[] = {"!#SP#!", "!#EMPTY#!", "HIDE", "TEXT", "R_EXPR", "t_expr", "RTD(",        ")", ",",
+                          "_",      "\"",        "'",    "\t",   " ",      "-1",     "99999999999", "D", "2009"};
+  CTavrinOpts o;
+  o.m_rtdDef.m_dataSets.AddDataSet("D");
+  o.m_rtdDef.SetExpressionValue("D", "val");
+  for (int i = 0; i < 4000; ++i) {
+    std::string line = firsts[rng() % 10];
+    int n = static_cast<int>(rng() % 12);
+    for (int j = 0; j < n; ++j) {
+      if (rng() % 2 == 0) line += ' ';
+      if (rng() % 5 == 0)
+        line += static_cast<char>(rng() % 256);
+      else
+        line += pieces[rng() % 18];
+    }
+    o.ParseTuneLine(CString(line), static_cast<int>(rng() % 4));
+    if (rng() % 50 == 0) {
+      CString expr;
+      BOOL bText = FALSE;
+      o.m_rtdDef.GetNextExpression(expr, bText);
+    }
+    o.m_rtdDef.IsReferenceHidden(CString(line).Mid(static_cast<int>(rng() % 8)));
+    ParseTimeStamp(CString(line));
+  }
+  CStringList lines;
+  o.WriteLines(lines);
+  CTavrinOpts again;
+  for (const auto& line : lines) again.ParseTuneLine(line, RTD_MODE_TUNING);
+  CStringList lines2;
+  again.WriteLines(lines2);
+  EXPECT_EQ(lines, lines2);
+
+  CKVItemContainer v;
+  for (int i = 0; i < again.m_rtdDef.m_dataSets.GetCount(); ++i)
+    again.m_rtdDef.LoadDataSetValues(&v, again.m_rtdDef.m_dataSets.GetNameAt(i), "Hostile", "");
 }
 
 }  // namespace
