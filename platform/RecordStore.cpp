@@ -310,13 +310,11 @@ long RecordKey::SetValue(const CString& name, DWORD type, const std::string& dat
   return SetValues({RecordValue{name, type, data}});
 }
 
-long RecordKey::SetValues(const std::vector<RecordValue>& changes) const {
-  if (!IsOpen()) return REC_INVALID_NAME;
-  for (const auto& c : changes)
-    if (c.name.GetLength() > REC_MAX_NAME) return REC_INVALID_NAME;
-  std::vector<RecordValue> values;
-  // Values that cannot be read are replaced: there is nothing to keep.
-  if (ReadValues(m_dir, values) != REC_SUCCESS) values.clear();
+namespace {
+
+// changes applied to values: a value of the same name (any case) is
+// replaced, others are appended.
+void MergeValues(std::vector<RecordValue>& values, const std::vector<RecordValue>& changes) {
   for (const auto& c : changes) {
     bool replaced = false;
     for (auto& v : values) {
@@ -328,7 +326,61 @@ long RecordKey::SetValues(const std::vector<RecordValue>& changes) const {
     }
     if (!replaced) values.push_back(c);
   }
+}
+
+bool NamesFit(const std::vector<RecordValue>& values) {
+  for (const auto& v : values)
+    if (v.name.GetLength() > REC_MAX_NAME) return false;
+  return true;
+}
+
+}  // namespace
+
+long RecordKey::SetValues(const std::vector<RecordValue>& changes) const {
+  if (!IsOpen()) return REC_INVALID_NAME;
+  if (!NamesFit(changes)) return REC_INVALID_NAME;
+  std::vector<RecordValue> values;
+  // Values that cannot be read are replaced: there is nothing to keep.
+  if (ReadValues(m_dir, values) != REC_SUCCESS) values.clear();
+  MergeValues(values, changes);
   return ReplaceFileAtomically(m_dir, kValuesFile, Serialize(values)) ? REC_SUCCESS : REC_IO_FAILED;
+}
+
+long RecordKey::CreateKeyWithValues(const CString& name, const std::vector<RecordValue>& values, RecordKey& out) const {
+  out.Close();
+  if (name.IsEmpty()) {
+    out = *this;
+    return SetValues(values);
+  }
+  long r = OpenKey(name, out);
+  if (r == REC_SUCCESS) return out.SetValues(values);
+  if (r != REC_NOT_FOUND) return r;
+  if (!NamesFit(values)) return REC_INVALID_NAME;
+  std::string folder;
+  r = ChildFolder(name, folder);
+  if (r != REC_SUCCESS) return r;
+
+  // Build the key under a name no key has ("t." is no key mark), then move it
+  // into place in one rename.
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = m_dir + "/t." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  if (::mkdir(tmp.c_str(), 0700) != 0) return REC_ACCESS_DENIED;
+  std::vector<RecordValue> merged;
+  MergeValues(merged, values);
+  const bool hashed = IsHashedEntry(RecordKeyFolderName(name));
+  bool ok = (!hashed || ReplaceFileAtomically(tmp, kNameFile, FoldCase(name.str()))) &&
+            ReplaceFileAtomically(tmp, kValuesFile, Serialize(merged));
+  if (ok && ::rename(tmp.c_str(), folder.c_str()) == 0) {
+    SyncFolder(m_dir);
+    return OpenKey(name, out);
+  }
+  const int err = errno;
+  ::unlink((tmp + "/" + kValuesFile).c_str());
+  ::unlink((tmp + "/" + kNameFile).c_str());
+  ::rmdir(tmp.c_str());
+  // Another process made the key in the meantime: set the values in it.
+  if (ok && (err == EEXIST || err == ENOTEMPTY) && OpenKey(name, out) == REC_SUCCESS) return out.SetValues(values);
+  return REC_IO_FAILED;
 }
 
 }  // namespace qmr

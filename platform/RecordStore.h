@@ -67,6 +67,10 @@ class RecordKey {
   long OpenKey(const CString& name, RecordKey& out) const;
   // Opens the key, creating it when it does not exist.
   long CreateKey(const CString& name, RecordKey& out) const;
+  // Opens the key and sets values in it (SetValues). A key that does not
+  // exist yet is made together with its values: no reader, and no crash in
+  // between, ever leaves it without them.
+  long CreateKeyWithValues(const CString& name, const std::vector<RecordValue>& values, RecordKey& out) const;
 
   // REC_NOT_FOUND when the key has no such value.
   long QueryValue(const CString& name, DWORD* type, std::string* data) const;

@@ -85,14 +85,13 @@ void SaveRTDValuesToRegistry(const CString& recordName, const CKVItemContainer* 
   if (values) values->WriteLines(lines);
   qmr::RecordKey product, record;
   if (!OpenProductKey(product)) return;
-  if (OpenOrCreate(product, recordName, true, record) != qmr::REC_SUCCESS) return;
-  // One replacement for both values: an interrupted save leaves the old
-  // record or the new one.
+  // One replacement for both values, and a new record made together with
+  // them: an interrupted save leaves the old record (or none) or the new one.
   std::vector<qmr::RecordValue> both{
       {kDateValue, qmr::REC_SZ, FormatTimeStamp(CTime::GetCurrentTime()).str()},
       {kDataValue, qmr::REC_MULTI_SZ, JoinLines(lines)},
   };
-  record.SetValues(both);
+  product.CreateKeyWithValues(recordName, both, record);
 }
 
 BOOL LoadRTDValuesFromRegistry(const CString& recordName, CKVItemContainer* values, CString& date) {
