@@ -27,6 +27,20 @@ constexpr UINT IDS_COULD_NOT_EVALUATE_WORD = 21260;
 // does every nested expansion until the outermost one returns.
 constexpr int kMaxExpandDepth = 16;
 
+// Option texts that name one another several times multiply: six texts of
+// forty words each make a hundred million words of one short line, and a host
+// text may be as long as the host likes. A legitimate line evaluates a few
+// dozen words and makes a block of a few hundred bytes. One outermost
+// expansion, with all it nests, evaluates at most this many words and makes
+// at most this many bytes; past either bound it is reported once
+// ("Could not evaluate: " + the start of the text where the bound was passed)
+// and the whole expansion gives "", so a template line writes nothing rather
+// than a block cut short.
+constexpr int kMaxExpandWords = 4096;
+constexpr int kMaxExpandedBytes = 64 * 1024;
+// How much of the text the report quotes.
+constexpr int kReportedChars = 200;
+
 // Start of a word at text[i]: "<@" or "<RTD".
 inline bool IsWordStart(std::string_view text, size_t i) {
   if (text[i] != '<') return false;
@@ -76,6 +90,7 @@ class CExpandDepthGuard {
     if (--m_mgr.m_nExpandDepth <= 0) {
       m_mgr.m_nExpandDepth = 0;
       m_mgr.m_bExpandOverflow = FALSE;
+      m_mgr.m_nExpandWords = 0;
     }
   }
   CExpandDepthGuard(const CExpandDepthGuard&) = delete;
@@ -181,7 +196,7 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
 }
 
 CString CTavrinMgr::ExpandTemplateText(CString text) {
-  if (m_bExpandOverflow) return CString();
+  if (m_bExpandOverflow || m_nExpandWords > kMaxExpandWords) return CString();
   if (m_nExpandDepth >= kMaxExpandDepth) {
     m_bExpandOverflow = TRUE;  // also stops the expansions of the report itself
     ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
@@ -189,16 +204,29 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
   }
   CExpandDepthGuard guard(*this);
   CString result;
-  ForEachTemplatePiece(text.view(), [this, &result](std::string_view piece) {
-    if (piece.empty()) return;
-    if (piece[0] == '@') {
+  auto spent = [this, &text] {
+    m_nExpandWords = kMaxExpandWords + 1;
+    m_bExpandOverflow = TRUE;
+    ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text.Left(kReportedChars));
+  };
+  ForEachTemplatePiece(text.view(), [this, &result, &spent](std::string_view piece) {
+    if (piece.empty() || m_nExpandWords > kMaxExpandWords) return;
+    const bool directive = piece[0] == '@';
+    const bool runTimeData = !directive && piece.size() > 3 && piece.substr(0, 4) == "RTD(";
+    if ((directive || runTimeData) && ++m_nExpandWords > kMaxExpandWords) {
+      spent();
+      return;
+    }
+    if (directive) {
       result += EvaluateDirective(CString(piece));
-    } else if (piece.size() > 3 && piece.substr(0, 4) == "RTD(") {
+    } else if (runTimeData) {
       result += EvaluateRunTimeData(CString(piece));
     } else {
       result += piece;
     }
+    if (m_nExpandWords <= kMaxExpandWords && result.GetLength() > kMaxExpandedBytes) spent();
   });
+  if (m_nExpandWords > kMaxExpandWords) return CString();
   return result;
 }
 

@@ -207,6 +207,9 @@ class CTavrinMgr {
   // Set when the depth bound was reached; every nested expansion then gives ""
   // until the outermost one returns.
   BOOL m_bExpandOverflow = FALSE;
+  // Words evaluated so far by the outermost expansion and all it nests; past
+  // the bound (MgrTemplate.cpp) the whole expansion gives "".
+  int m_nExpandWords = 0;
 };
 
 // Free functions of the word builders.
