@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kRadPerDeg = 0.017453292519943295;
 constexpr double kInchPerMm = 0.03937007874015748;
+// The host counts and selects segments in 16 bits: once there are this many,
+// the last segment takes the rest of the program, whatever its size.
+constexpr int kMaxSegments = 32767;
 
 CString ToolPrefix(const CTavrinOpts& opts, int tool, BOOL bPhysical) {
   CString prefix;
@@ -316,7 +319,7 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
     m_out.ResetLastToolAngle();
   }
 
-  if (m_nMaxBytes >= 0 &&
+  if (m_nMaxBytes >= 0 && m_buffers.GetNumOfBuffers() < kMaxSegments &&
       static_cast<long long>(m_buffers.GetCurBytes()) + m_nTrailerReserve > static_cast<long long>(m_nMaxBytes))
     BreakSegment(FALSE);
 }
