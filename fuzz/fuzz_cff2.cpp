@@ -49,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CTavrinMgr mgr;
   qmrfuzz::LoadFixedTuning(mgr);
+  // An arc with a wild coordinate reaches the largest ordinate and is cut
+  // into 62,832 lines (the finest faceting step); every mutated number would
+  // then cost seconds. Faceting by tolerance is fuzzed by fuzz_template, on
+  // arcs of sane sizes.
+  mgr.m_opts.SetReal("rMaxOrdMM", 1e300);
+  mgr.m_opts.SetReal("rMaxOrdIN", 1e300);
   qmrfuzz::SetFixedJobData(mgr);
   int unitCalls = 0;
   BOOL lastInches = -1;

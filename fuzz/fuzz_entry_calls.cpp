@@ -2,10 +2,11 @@
 // calls with their arguments, run in process against the host code. Each
 // input starts from a fresh library state and ends with Qmr_Clear.
 //
-// Program: one byte picks the call (modulo the number of calls); its
-// arguments follow, each taken from the bytes after it (see Args below).
-// Files named by the calls that read a path are one of: a file holding a
-// text from the input, a missing file, the empty path, a folder.
+// Program, read with FuzzedDataProvider (call choices, numbers and texts from
+// the end of the input backwards, file texts and raw doubles from the front):
+// one byte picks the call (modulo the number of calls), its arguments follow
+// (see Args below; make_seeds.py writes such programs). Files named by the calls that read a path are one of: a file
+// holding a text from the input, a missing file, the empty path, a folder.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -170,7 +171,7 @@ void Take(wchar_t* bstr) {
 void Run(FuzzedDataProvider& in) {
   Args a(in);
   int steps = 0;
-  while (in.remaining_bytes() > 0 && ++steps <= 64) {
+  while (in.remaining_bytes() > 0 && ++steps <= 4096) {
     wchar_t* t1 = nullptr;
     wchar_t* t2 = nullptr;
     int i1 = -7;

@@ -39,6 +39,18 @@ void CheckFolderName(const CString& name) {
   g_record.OpenKey(name, k);
 }
 
+// Items that the line form writes so that they read back: all but the
+// templates without lines.
+int ListableCount(const CKVItemContainer& c) {
+  int n = 0;
+  CString key;
+  for (auto pos = c.GetStartPosition(); pos;) {
+    auto* t = dynamic_cast<const CMultiLineKVItem*>(c.GetNextAssoc(pos, key));
+    if (!t || !t->Lines().empty()) ++n;
+  }
+  return n;
+}
+
 bool SameValues(const std::vector<qmr::RecordValue>& a, const std::vector<qmr::RecordValue>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -118,10 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CKVItemContainer reloaded;
   CString date2;
   LoadRTDValuesFromRegistry(MakeRTDRegistryName(kDataSet, kPrefix), &reloaded, date2);
-  CStringList a, b;
-  values.WriteLines(a);
-  reloaded.WriteLines(b);
-  QMR_FUZZ_CHECK(a.size() == b.size(), "a saved record read back with another line count");
+  QMR_FUZZ_CHECK(ListableCount(values) == reloaded.GetCount(), "a saved record read back with other values");
 
   // Key names: a piece of the input as a name.
   const size_t n = data[1] % (size - 1);

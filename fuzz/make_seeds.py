@@ -11,6 +11,12 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
 GENERIC = open(os.path.join(HERE, "fixtures", "generic.tun"), "rb").read()
+EXAMPLES = os.path.join(HERE, "..", "examples")
+
+
+def example(name):
+    with open(os.path.join(EXAMPLES, name), "rb") as f:
+        return f.read()
 
 
 def write(target, name, data):
@@ -27,6 +33,9 @@ def lines(*ls):
 # ---- tuning lines: first byte 0 (mode 2) or 1 (mode 3)
 write("tuning_line", "generic", b"\0" + GENERIC)
 write("tuning_line", "generic-ignore-defs", b"\1" + GENERIC)
+for name in ("iso-gcode.tun", "radius-inch.tun"):
+    write("tuning_line", "example-" + name, b"\0" + example(name))
+    write("template", "example-" + name, b"\0" + example(name))
 write("tuning_line", "edge-cases", b"\0" + lines(
     "BOOL bUseSubs TRUE", "BOOL bUseSubs 1", "INT nNumOfTools 3.9", "INT nNumOfTools", "bool bUseSubs true",
     "TEXT sMirrorX M21 more words", "MULTI K NNUL G1 XYZ G2 NINIT7 G3 NBIG", "MULTI E", "MULTI E2 NNUL",
@@ -43,6 +52,7 @@ DEF = lines("UPD 2009_12_14_17_05_09", "ROW TEXT Sheet!#SP#!width HIDE", "ROW TE
             "UPD 2009_02_31_10_00_00", "UPD 2009_13_01_10_00_00", "UPD 1960_01_01_00_00_00", "UPD x")
 for mode in range(4):
     write("rtd_def", "definition-mode%d" % mode, bytes([mode]) + DEF)
+write("rtd_def", "example-job.rtd", b"\0" + example("job.rtd"))
 write("rtd_def", "references", b"\2" + lines("MSG TEXT a", "MSG TEXT b HIDE", "ROW TEXT r HIDE", "COL TEXT c",
                                              "RTD(2,3) RTD_2_3 RTD(0) RTD(4) RTD RTD(1,2,3) RTD(2) RTD(1,1)"))
 
@@ -167,6 +177,9 @@ def tuning_program(tuning_lines, geometry=True, generate=True):
 
 tun = [l for l in GENERIC.decode("latin-1").split("\n") if l]
 write("entry_calls", "job", tuning_program(tun))
+for name in ("iso-gcode.tun", "radius-inch.tun"):
+    write("entry_calls", "job-" + name, tuning_program(
+        [l for l in example(name).decode("latin-1").replace("\r", "").split("\n") if l]))
 write("entry_calls", "tuning-only", tuning_program(tun[:20], geometry=False, generate=False))
 p = Program()
 p.op(0); p.text("TEXT sOpenComment ")
@@ -181,11 +194,11 @@ p.op(22); p.real(10); p.real(20); p.op(23)
 p.op(36); p.op(41); p.op(42)
 write("entry_calls", "frame", p.bytes())
 p = Program()
-p.op(37); p.path_file(DEF)
+p.op(37); p.path_file(example("job.rtd"))
 for _ in range(4):
     p.op(38)
 p.op(39); p.text("a*2"); p.text("8")
-p.op(40); p.path_file(DEF)
+p.op(40); p.path_file(example("job.rtd"))
 p.op(41); p.op(3)
 p.op(30); p.path_file(lines("MAIN,X", "UR,10,10", "L,2,1,0,0,0,10,0,0,0", "UI"))
 p.op(31); p.op(35)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and the machine
-# lacks, and generates a locale with a decimal comma for the locale tests.
+# lacks (clang and its fuzzer runtime for scripts/fuzz.sh, valgrind for
+# scripts/valgrind-e2e.sh), and generates a locale with a decimal comma for
+# the locale tests.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PKGS=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales)
+PKGS=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales
+  clang libclang-rt-14-dev valgrind)
 MISSING=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || MISSING+=("$p")
