@@ -32,6 +32,32 @@ int EffectiveDecimals(int nDec) { return nDec == NDEC_INTEGER ? 0 : nDec; }
 // Large enough for "%f" of the largest double (309 digits, point, six decimals).
 constexpr int kNumBuf = 400;
 
+// "%.*f" of v for prec 1 to 6 when the digits follow safely from v * 10^prec
+// rounded to a whole number: the product is small (its rounding error is far
+// below a unit) and not near a half, so the exact decimal expansion of v
+// rounds the same way. Numbers the generator writes are rounded already and
+// always take this path. Returns the end, or null to leave v to the exact
+// formatter.
+char* FixedDigits(char* p, double v, int prec) {
+  const double x = v * kPow10[prec];
+  if (!(std::fabs(x) < 0x1p40)) return nullptr;  // also NaN and infinities
+  const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
+  if (std::fabs(x - r) > 0.25) return nullptr;
+  unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
+  char tmp[24];
+  int n = 0;
+  do {
+    tmp[n++] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  while (n <= prec) tmp[n++] = '0';
+  if (v < 0.0) *p++ = '-';  // also when the digits are all zeros, as printf writes it
+  for (int i = n - 1; i >= prec; --i) *p++ = tmp[i];
+  *p++ = '.';
+  for (int i = prec - 1; i >= 0; --i) *p++ = tmp[i];
+  return p;
+}
+
 // Writes the FormatNumber text into buf; returns its length.
 int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
   if (v == 0.0) v = 0.0;  // -0.0 prints as 0
@@ -43,8 +69,11 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
     *p++ = '.';
   } else {
     int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;
-    auto r = std::to_chars(buf, end, v, std::chars_format::fixed, prec);
-    p = r.ec == std::errc() ? r.ptr : buf;
+    p = FixedDigits(buf, v, prec);
+    if (p == nullptr) {
+      auto r = std::to_chars(buf, end, v, std::chars_format::fixed, prec);
+      p = r.ec == std::errc() ? r.ptr : buf;
+    }
   }
   if (bTrimZeros)
     while (p > buf && p[-1] == '0') --p;

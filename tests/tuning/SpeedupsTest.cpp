@@ -1,10 +1,12 @@
-// The shortcuts of the tuning's hot lookups give the answers of the plain
-// ones: the key index against a plain map under random changes, the version
-// stamp, the remembered answers of a memo scope, and Pow10.
+// The shortcuts of the tuning's hot paths give the answers of the plain ones:
+// the key index against a plain map under random changes, the version stamp,
+// the remembered answers of a memo scope, Pow10, and number formatting
+// against printf.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -171,6 +173,50 @@ TEST(Pow10, EqualsPow) {
   for (int n = -40; n <= 40; ++n) EXPECT_EQ(Pow10(n), std::pow(10.0, n)) << n;
   for (double n : {0.5, 2.25, -1.5, 22.000001, 1e300, -0.0}) EXPECT_EQ(Pow10(n), std::pow(10.0, n)) << n;
   EXPECT_TRUE(std::isnan(Pow10(NAN)));
+}
+
+// "%.Nf" (N = 1..5, else 6) with the trims, the documented form.
+std::string PrintfNumber(double v, int nDec, bool trimZeros, bool trimPoint) {
+  if (v == 0.0) v = 0.0;
+  const int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", prec, v);
+  std::string s(buf);
+  if (trimZeros)
+    while (!s.empty() && s.back() == '0') s.pop_back();
+  if (trimPoint)
+    while (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+TEST(FormatNumberFast, AgreesWithPrintf) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> values = {0.0,           -0.0,    0.5,    -0.5,      0.0005,          -0.0005,
+                                0.00049999,    -0.0004, 1e-7,   -1e-7,     12.345,          -12.345,
+                                2.675,         1.005,   1e11,   -1e11,     1099511627775.5, 1e12,
+                                123456789.125, 0.125,   0.0625, 9.9999995, -9.9999995,      1e300};
+  for (int i = 0; i < 40000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(rng() % 16) - 4);
+    double v = unit(rng) * scale;
+    switch (rng() % 4) {
+      case 0:  // rounded already, as the generator's numbers are
+        v = RoundToDecimals(v, static_cast<int>(rng() % 7));
+        break;
+      case 1:  // a half at some decimal, the hard case
+        v = (std::floor(v * 1000.0) + 0.5) / 1000.0;
+        break;
+      default:
+        break;
+    }
+    values.push_back(v);
+  }
+  for (double v : values)
+    for (int nDec : {1, 2, 3, 4, 5, 6, 7, -2})
+      for (int trim = 0; trim < 4; ++trim) {
+        const bool tz = trim & 1, tp = trim & 2;
+        ASSERT_EQ(FormatNumber(v, nDec, tz, tp).str(), PrintfNumber(v, nDec, tz, tp)) << "v=" << v << " nDec=" << nDec;
+      }
 }
 
 }  // namespace
