@@ -1,5 +1,7 @@
 #include "generator/ControllerState.h"
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Numbers.h"
@@ -25,19 +27,78 @@ CTrans TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t
   return used;
 }
 
+bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+bool SameTrans(const CTrans& a, const CTrans& b) {
+  return Same(a.m_dOffX, b.m_dOffX) && Same(a.m_dOffY, b.m_dOffY) && Same(a.m_dScale, b.m_dScale) &&
+         Same(a.m_dScaleX, b.m_dScaleX) && Same(a.m_dScaleY, b.m_dScaleY) && Same(a.m_dAngle, b.m_dAngle) &&
+         a.m_bMirrorX == b.m_bMirrorX && a.m_bMirrorY == b.m_bMirrorY && a.m_nDecX == b.m_nDecX &&
+         a.m_nDecY == b.m_nDecY && a.m_bRotateFirst == b.m_bRotateFirst && a.m_bLengthUsesX == b.m_bLengthUsesX;
+}
+
+// Both null, or both elements that transform alike.
+bool SameSource(const CNCData* asked, const CNCData* made) {
+  if (asked == nullptr || made == nullptr) return asked == made;
+  return asked->IsSameElement(*made) != FALSE;
+}
+
 }  // namespace
 
 CNCControllerState::CNCControllerState() = default;
 
+bool CNCControllerState::MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const {
+  return m_made.valid && m_made.opts == opts && (opts == nullptr || opts->GetVersion() == m_made.optsVersion) &&
+         m_curItem.m_pData.get() == m_made.heldCur && m_nextItem.m_pData.get() == m_made.heldNext &&
+         m_curItem.GetChanges() == m_made.curChanges && m_nextItem.GetChanges() == m_made.nextChanges &&
+         SameTrans(t, m_made.trans);
+}
+
 void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, const CNCData* next, const CTrans& t) {
+  const bool held = MadeStillHeld(opts, t);
+  if (held && SameSource(cur, m_made.cur.get()) && SameSource(next, m_made.next.get())) {
+    m_trans = cur ? m_made.curUsed : t;
+    return;
+  }
+
   // Clone both first: either argument may be one of the held copies.
-  std::unique_ptr<CNCData> curCopy = cur ? cur->Clone() : nullptr;
-  std::unique_ptr<CNCData> nextCopy = next ? next->Clone() : nullptr;
+  std::unique_ptr<CNCData> curSource = cur ? cur->Clone() : nullptr;
+  std::unique_ptr<CNCData> nextSource = next ? next->Clone() : nullptr;
+
+  std::unique_ptr<CNCData> curCopy;
+  CTrans curUsed;
+  curUsed.CopyFrom(t);
+  if (held && cur != nullptr && SameSource(cur, m_made.next.get())) {
+    // The element that was next is the current one now: its copy is made.
+    curCopy = std::move(m_nextItem.m_pData);
+    curUsed = m_made.nextUsed;
+  } else if (curSource) {
+    curCopy = curSource->Clone();
+    curUsed = TransformWithToolOffset(opts, *curCopy, t);
+  }
+  std::unique_ptr<CNCData> nextCopy;
+  CTrans nextUsed;
+  nextUsed.CopyFrom(t);
+  if (nextSource) {
+    nextCopy = nextSource->Clone();
+    nextUsed = TransformWithToolOffset(opts, *nextCopy, t);
+  }
+
   m_curItem.SetOwned(std::move(curCopy));
   m_nextItem.SetOwned(std::move(nextCopy));
-  m_trans.CopyFrom(t);
-  if (!m_nextItem.IsEmpty()) TransformWithToolOffset(opts, m_nextItem.Get(), t);
-  if (!m_curItem.IsEmpty()) m_trans = TransformWithToolOffset(opts, m_curItem.Get(), t);
+  m_trans.CopyFrom(cur ? curUsed : t);
+
+  m_made.cur = std::move(curSource);
+  m_made.next = std::move(nextSource);
+  m_made.trans.CopyFrom(t);
+  m_made.curUsed = curUsed;
+  m_made.nextUsed = nextUsed;
+  m_made.opts = opts;
+  m_made.optsVersion = opts ? opts->GetVersion() : 0;
+  m_made.heldCur = m_curItem.m_pData.get();
+  m_made.heldNext = m_nextItem.m_pData.get();
+  m_made.curChanges = m_curItem.GetChanges();
+  m_made.nextChanges = m_nextItem.GetChanges();
+  m_made.valid = true;
 }
 
 void CNCControllerState::AdvanceBlockNum(UINT inc) {

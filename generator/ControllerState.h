@@ -2,6 +2,8 @@
 // the modal memory of what was last written.
 #pragma once
 
+#include <memory>
+
 #include "generator/NCData.h"
 #include "generator/Trans.h"
 #include "platform/CString.h"
@@ -58,6 +60,25 @@ class CNCControllerState {
   BOOL m_bFinalPos = FALSE;
   double m_dFinalX = 0.0;
   double m_dFinalY = 0.0;
+
+ private:
+  // What the held copies were made from. Element output asks for the same
+  // pair right after the generation run did, and each element is the next
+  // one before it is the current one: such requests take the copies made
+  // already instead of transforming the element again.
+  struct CMade {
+    std::unique_ptr<CNCData> cur, next;  // clones of the sources; null for none
+    CTrans trans;                        // asked for
+    CTrans curUsed, nextUsed;            // with the tool offsets
+    const CTavrinOpts* opts = nullptr;
+    unsigned long long optsVersion = 0;
+    const CNCData* heldCur = nullptr;
+    const CNCData* heldNext = nullptr;
+    unsigned curChanges = 0, nextChanges = 0;
+    bool valid = false;
+  };
+  bool MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const;
+  CMade m_made;
 };
 
 class CNCOutputState {

@@ -1,6 +1,9 @@
 #include "generator/NCData.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "generator/ArcTransform.h"
 #include "tuning/Helpers.h"
@@ -10,6 +13,9 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 double InUnits(double radians, BOOL bDegrees) { return bDegrees ? radians / kDegree : radians; }
+
+// Equal bit for bit: 0.0 and -0.0 differ, a NaN equals itself.
+bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 }  // namespace
 
@@ -30,6 +36,18 @@ CNCLineData::CNCLineData(int type, int lineType, double cutWidth, double xs, dou
       m_dEndY(ye),
       m_nBridgeNum(bridgeNum),
       m_dBridgeWidth(bridgeWidth) {}
+
+BOOL CNCNullData::IsSameElement(const CNCData& o) const { return typeid(o) == typeid(*this) ? TRUE : FALSE; }
+
+BOOL CNCLineData::IsSameElement(const CNCData& o) const {
+  if (typeid(o) != typeid(*this)) return FALSE;
+  const auto& b = static_cast<const CNCLineData&>(o);
+  return m_nLineType == b.m_nLineType && m_nType == b.m_nType && Same(m_dCutWidth, b.m_dCutWidth) &&
+                 Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
+                 Same(m_dEndY, b.m_dEndY) && m_nBridgeNum == b.m_nBridgeNum && Same(m_dBridgeWidth, b.m_dBridgeWidth)
+             ? TRUE
+             : FALSE;
+}
 
 void CNCLineData::Transform(const CTrans& t) {
   t.Transform(m_dStartX, m_dStartY, FALSE);
@@ -66,6 +84,18 @@ CNCArcData::CNCArcData(int type, int lineType, double cutWidth, double xs, doubl
 std::unique_ptr<CNCData> CNCArcData::Clone() const {
   return std::make_unique<CNCArcData>(m_nType, m_nLineType, m_dCutWidth, m_dStartX, m_dStartY, m_dEndX, m_dEndY,
                                       m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
+}
+
+BOOL CNCArcData::IsSameElement(const CNCData& o) const {
+  if (typeid(o) != typeid(*this)) return FALSE;
+  const auto& b = static_cast<const CNCArcData&>(o);
+  return m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dCutWidth, b.m_dCutWidth) &&
+                 Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
+                 Same(m_dEndY, b.m_dEndY) && Same(m_dCenX, b.m_dCenX) && Same(m_dCenY, b.m_dCenY) &&
+                 Same(m_dRadius, b.m_dRadius) && Same(m_dBridgeWidth, b.m_dBridgeWidth) &&
+                 m_nBridgeNum == b.m_nBridgeNum
+             ? TRUE
+             : FALSE;
 }
 
 namespace {
@@ -156,6 +186,17 @@ CNCTextData::CNCTextData(int type, int lineType, double x1, double y1, double x2
       m_dLen2(len2),
       m_strText(text) {}
 
+BOOL CNCTextData::IsSameElement(const CNCData& o) const {
+  if (typeid(o) != typeid(*this)) return FALSE;
+  const auto& b = static_cast<const CNCTextData&>(o);
+  return m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dHeight, b.m_dHeight) && Same(m_dX1, b.m_dX1) &&
+                 Same(m_dY1, b.m_dY1) && Same(m_dX2, b.m_dX2) && Same(m_dY2, b.m_dY2) && Same(m_dLen1, b.m_dLen1) &&
+                 Same(m_dRotation, b.m_dRotation) && Same(m_dAng2, b.m_dAng2) && Same(m_dLen2, b.m_dLen2) &&
+                 m_strText == b.m_strText
+             ? TRUE
+             : FALSE;
+}
+
 void CNCTextData::Transform(const CTrans& t) {
   t.Transform(m_dX1, m_dY1, FALSE);
   t.Transform(m_dX2, m_dY2, FALSE);
@@ -177,6 +218,16 @@ CNCIncludeData::CNCIncludeData(const CString& name, double x, double y, double x
       m_bMirrorX(mirrorX),
       m_bMirrorY(mirrorY) {}
 
+BOOL CNCIncludeData::IsSameElement(const CNCData& o) const {
+  if (typeid(o) != typeid(*this)) return FALSE;
+  const auto& b = static_cast<const CNCIncludeData&>(o);
+  return m_strName == b.m_strName && Same(m_dX, b.m_dX) && Same(m_dY, b.m_dY) && Same(m_dX2, b.m_dX2) &&
+                 Same(m_dY2, b.m_dY2) && Same(m_dAngle, b.m_dAngle) && m_bMirrorX == b.m_bMirrorX &&
+                 m_bMirrorY == b.m_bMirrorY
+             ? TRUE
+             : FALSE;
+}
+
 void CNCIncludeData::Transform(const CTrans& t) {
   t.Transform(m_dX2, m_dY2, FALSE);
   t.Transform(m_dX, m_dY, FALSE);
@@ -188,4 +239,5 @@ void CNCGeomItem::SetData(const CNCData* p) {
   // Clone before releasing: p may be the element held here.
   std::unique_ptr<CNCData> copy = p ? p->Clone() : nullptr;
   m_pData = std::move(copy);
+  ++m_nChanges;
 }

@@ -20,6 +20,9 @@ class CNCData {
 
   virtual std::unique_ptr<CNCData> Clone() const = 0;
   virtual void Transform(const CTrans& t) = 0;
+  // TRUE when o is of the same class and its Clone would equal this one's
+  // bit for bit, so that both transform to the same copy.
+  virtual BOOL IsSameElement(const CNCData& o) const = 0;
 
   virtual BOOL IsLine() const { return FALSE; }
   virtual BOOL IsArc() const { return FALSE; }
@@ -68,6 +71,7 @@ class CNCNullData : public CNCData {
   CNCNullData() = default;
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCNullData>(); }
   void Transform(const CTrans&) override {}
+  BOOL IsSameElement(const CNCData& o) const override;
 };
 
 class CNCLineData : public CNCData {
@@ -77,6 +81,7 @@ class CNCLineData : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCLineData>(*this); }
   void Transform(const CTrans& t) override;
+  BOOL IsSameElement(const CNCData& o) const override;
 
   BOOL IsLine() const override { return TRUE; }
   double GetStartX() const override { return m_dStartX; }
@@ -112,6 +117,8 @@ class CNCArcData : public CNCData {
   std::unique_ptr<CNCData> Clone() const override;
   // The rounding-consistent arc transform (see ArcTransform.h).
   void Transform(const CTrans& t) override;
+  // Compares the host-given fields, the ones a clone keeps.
+  BOOL IsSameElement(const CNCData& o) const override;
 
   BOOL IsArc() const override { return TRUE; }
   double GetStartX() const override { return m_dStartX; }
@@ -165,6 +172,7 @@ class CNCTextData : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCTextData>(*this); }
   void Transform(const CTrans& t) override;
+  BOOL IsSameElement(const CNCData& o) const override;
 
   BOOL IsText() const override { return TRUE; }
   double GetStartX() const override { return m_dX1; }
@@ -200,6 +208,7 @@ class CNCIncludeData : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCIncludeData>(*this); }
   void Transform(const CTrans& t) override;
+  BOOL IsSameElement(const CNCData& o) const override;
 
   BOOL IsInclude() const override { return TRUE; }
   double GetStartX() const override { return m_dX; }
@@ -234,7 +243,14 @@ class CNCGeomItem {
   // Holds a clone of p (nothing when p is null). p may be the held element.
   void SetData(const CNCData* p);
   // Takes an element as it is, without cloning.
-  void SetOwned(std::unique_ptr<CNCData> p) { m_pData = std::move(p); }
+  void SetOwned(std::unique_ptr<CNCData> p) {
+    m_pData = std::move(p);
+    ++m_nChanges;
+  }
+  // Counts SetData and SetOwned: the held element is not the one seen before
+  // when the count moved. (Readers use the held element as it is; nothing
+  // changes it in place.)
+  unsigned GetChanges() const { return m_nChanges; }
 
   // The element to work with: the held copy, else the null element.
   CNCData& Get() { return m_pData ? *m_pData : static_cast<CNCData&>(m_null); }
@@ -245,4 +261,7 @@ class CNCGeomItem {
 
   std::unique_ptr<CNCData> m_pData;
   CNCNullData m_null;
+
+ private:
+  unsigned m_nChanges = 0;
 };
