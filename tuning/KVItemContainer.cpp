@@ -145,26 +145,57 @@ unsigned long long NextMapVersion() {
 
 // ---- Key index ----
 
+namespace {
+
+inline uint64_t Load8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t Load4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+inline uint64_t Mix(uint64_t h, uint64_t w) {
+  h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+
+// Equal keys of equal size, compared a word at a time.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (Load8(a + i) != Load8(b + i)) return false;
+    return Load8(a + n - 8) == Load8(b + n - 8);
+  }
+  if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 uint32_t CKVKeyIndex::Hash(std::string_view key) {
-  // Eight bytes at a time, multiplied and folded; keys are short words.
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+  // Eight bytes at a time, the last word overlapping the one before; keys
+  // are short words, so this is a handful of multiplications.
   const char* p = key.data();
-  size_t n = key.size();
-  while (n >= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-    p += 8;
-    n -= 8;
+  const size_t n = key.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 < n; i += 8) h = Mix(h, Load8(p + i));
+    h = Mix(h, Load8(p + n - 8));
+  } else if (n >= 4) {
+    h = Mix(h, Load4(p) | (Load4(p + n - 4) << 32));
+  } else if (n > 0) {
+    h = Mix(h, static_cast<unsigned char>(p[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+                   (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16));
   }
-  if (n > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * 0x94D049BB133111EBull;
-    h ^= h >> 29;
-  }
-  h *= 0xBF58476D1CE4E5B9ull;
+  h *= 0x94D049BB133111EBull;
   return static_cast<uint32_t>(h >> 32);
 }
 
@@ -173,7 +204,7 @@ size_t CKVKeyIndex::FindSlot(std::string_view key, uint32_t hash) const {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = m_slots[i];
     if (s.data == nullptr) return i;
-    if (s.hash == hash && s.size == key.size() && std::memcmp(s.data, key.data(), key.size()) == 0) return i;
+    if (s.hash == hash && s.size == key.size() && SameBytes(s.data, key.data(), key.size())) return i;
   }
 }
 
