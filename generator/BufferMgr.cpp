@@ -93,7 +93,7 @@ void CBufferMgr::Append(CString&& text, bool counted) {
     const int len = text.GetLength();
     m_nCurBytes = (m_nCurBytes > INT_MAX - len) ? INT_MAX : m_nCurBytes + len;
   }
-  m_pCurSegment->push_back(std::move(text));
+  m_pCurSegment->Push(text.view());
 }
 
 void CBufferMgr::AddString(CString block) {
@@ -136,14 +136,9 @@ BOOL CBufferMgr::SetCurBuffer(int n) {
 }
 
 void CBufferMgr::CurBufferHasMoreData(int* p) const {
-  if (p) *p = (m_pCurSegment && !m_pCurSegment->empty()) ? 1 : 0;
+  if (p) *p = (m_pCurSegment && !m_pCurSegment->IsEmpty()) ? 1 : 0;
 }
 
 void CBufferMgr::GetNextString(CString& out) {
-  if (!m_pCurSegment || m_pCurSegment->empty()) {
-    out.Empty();
-    return;
-  }
-  out = std::move(m_pCurSegment->front());
-  m_pCurSegment->pop_front();
+  if (!m_pCurSegment || !m_pCurSegment->Pop(out.str())) out.Empty();
 }

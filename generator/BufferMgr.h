@@ -3,10 +3,10 @@
 // or a dwell entry), and the current segment that appending and reading use.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <vector>
 
+#include "generator/PackedTexts.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -15,8 +15,9 @@ inline constexpr const char* IODWELL_MARKER = "IODWELL";
 
 class CBufferMgr {
  public:
-  // Strings are taken from the front as the host reads them.
-  using CSegment = std::deque<CString>;
+  // Strings are taken from the front as the host reads them; they are kept
+  // packed, a program holds millions of them.
+  using CSegment = CPackedQueue;
 
   CBufferMgr() = default;
   CBufferMgr(const CBufferMgr&) = delete;
