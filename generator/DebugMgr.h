@@ -3,8 +3,14 @@
 // lists it.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "generator/PackedTexts.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -33,11 +39,28 @@ class CNCDebugMgr {
   // Copies kind and text of record i (either pointer may be NULL). Throws
   // std::invalid_argument when i is not in 0 .. GetCount() - 1.
   void GetAt(int i, WORD* pCode, CString* pText) const;
-  const CNCDebugInfo& GetRecord(int i) const;
-  int GetCount() const { return static_cast<int>(m_records.size()); }
+  // A copy of record i; throws as GetAt does.
+  CNCDebugInfo GetRecord(int i) const;
+  int GetCount() const { return m_nCount; }
   void RemoveAll();
 
  private:
-  // Records are small and never shared: held by value, in the order added.
-  std::vector<CNCDebugInfo> m_records;
+  void Append(WORD code, std::string_view text, DWORD value);
+  // Where record i starts; i must be in range.
+  CPackedPos Find(int i) const;
+  // Reads the record at pos; returns where the next one starts.
+  CPackedPos Read(CPackedPos pos, WORD* pCode, CString* pText) const;
+
+  // A generation writes a record for every template and every block: they
+  // are packed one after the other (kind, length, text), and the few texts
+  // that come back again and again (the template headers) are kept once.
+  CPackedBytes m_bytes;
+  int m_nCount = 0;
+  std::vector<CPackedPos> m_index;              // where records 0, 64, 128, ... start
+  std::vector<std::pair<int, DWORD>> m_values;  // records whose value is not the usual -1
+  std::unordered_map<std::string, uint32_t> m_internIds;
+  std::vector<std::string> m_interned;
+  // The last record read, so that reading the list in order costs no search.
+  mutable int m_nCursor = -1;
+  mutable CPackedPos m_cursorNext;
 };
