@@ -9,6 +9,8 @@
 #   FUZZ_BUILD_DIR build folder (default build-fuzz); corpora and findings
 #                  go to its fuzz-work folder (FUZZ_WORK_DIR)
 #   FUZZ_FORKS     run each target in this many processes (default 1)
+#   FUZZ_NO_BUILD  set: use the targets already built in FUZZ_BUILD_DIR (for
+#                  several runs at once on one build)
 #   JOBS           build parallelism
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +21,11 @@ JOBS=${JOBS:-$(nproc)}
 TARGETS=${FUZZ_TARGETS:-"tuning_line rtd_def cff2 template record_store entry_calls"}
 WORK=${FUZZ_WORK_DIR:-$BUILD_DIR/fuzz-work}
 
-CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
-  cmake -S . -B "$BUILD_DIR" -DQMR_FUZZ=ON -DQMR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target fuzz_all -j "$JOBS"
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
+    cmake -S . -B "$BUILD_DIR" -DQMR_FUZZ=ON -DQMR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" --target fuzz_all -j "$JOBS"
+fi
 
 mkdir -p "$WORK/tmp"
 WORK=$(cd "$WORK" && pwd)
@@ -67,7 +71,8 @@ for t in $TARGETS; do
     echo "fuzz_$t: FINDING (log $WORK/$t.log, input in $findings/)" >&2
     grep -E 'ERROR|SUMMARY|invariant|runtime error' "$WORK/$t.log" | head -20 >&2 || true
   else
-    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done' "$WORK/$t.log" || tail -2 "$WORK/$t.log"
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)|^Done' \
+      "$WORK/$t.log" || tail -2 "$WORK/$t.log"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
