@@ -5,7 +5,8 @@
 #
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_TARGETS   targets to run (default: all six)
-#   FUZZ_RUNS      run each target for this many inputs instead of a time
+#   FUZZ_RUNS      stop each target after this many inputs (or the time,
+#                  whichever comes first)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz); corpora and findings
 #                  go to its fuzz-work folder (FUZZ_WORK_DIR)
 #   FUZZ_FORKS     run each target in this many processes (default 1)
@@ -61,10 +62,10 @@ for t in $TARGETS; do
   # Real layouts from the tests seed the CFF2 reader too.
   if [ "$t" = cff2 ]; then seeds+=("tests/data/cff2"); fi
   limit=(-max_total_time="$FUZZ_SECONDS")
-  if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); fi
+  if [ -n "${FUZZ_RUNS:-}" ]; then limit+=(-runs="$FUZZ_RUNS"); fi
   fork=()
   if [ "$FUZZ_FORKS" -gt 1 ]; then fork=(-fork="$FUZZ_FORKS" -ignore_crashes=0); fi
-  echo "== fuzz_$t (${FUZZ_RUNS:-$FUZZ_SECONDS s})"
+  echo "== fuzz_$t (${FUZZ_SECONDS} s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}) at $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
   if ! "$bin" "${limit[@]}" "${fork[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict="$DICT" \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$WORK/$t.log" 2>&1; then
     failed+=("$t")
