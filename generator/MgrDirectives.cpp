@@ -204,4 +204,6 @@ CString CTavrinMgr::EvaluateDirective(CString word) {
   return CString();
 }
 
-CString CTavrinMgr::GetWordSeparator() { return GetBool(KEY_bUseSpace, FALSE, FALSE) ? CString(" ") : CString(); }
+CString CTavrinMgr::GetWordSeparator() {
+  return m_memoUseSpace.Get(m_opts, [this] { return GetBool(KEY_bUseSpace, FALSE, FALSE); }) ? CString(" ") : CString();
+}

@@ -19,6 +19,9 @@
 //   MgrCF2.cpp           the CFF2 reader member
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "generator/BufferMgr.h"
 #include "generator/ControllerState.h"
 #include "generator/DebugMgr.h"
@@ -32,6 +35,23 @@
 #include "tuning/TavrinOpts.h"
 
 class CAtDirKeywords;
+
+// A tuning answer the generator needs for every word or block, kept while the
+// tuning is unchanged (its version stays the same).
+template <class T>
+struct CTuningMemo {
+  unsigned long long version = ~0ull;
+  T value{};
+  template <class Compute>
+  const T& Get(const CKVItemContainer& tuning, Compute&& compute) {
+    const unsigned long long v = tuning.GetVersion();
+    if (v != version) {
+      value = compute();
+      version = v;
+    }
+    return value;
+  }
+};
 
 class CTavrinMgr {
  public:
@@ -210,6 +230,19 @@ class CTavrinMgr {
   // Words evaluated so far by the outermost expansion and all it nests; past
   // the bound (MgrTemplate.cpp) the whole expansion gives "".
   int m_nExpandWords = 0;
+
+  // ---- tuning answers remembered while the tuning is unchanged
+  CTuningMemo<BOOL> m_memoUseSpace;       // bUseSpace
+  CTuningMemo<BOOL> m_memoBlockDelimStd;  // bBlockDelimStd
+  CTuningMemo<int> m_memoAxisNDec[2][2];  // [inch][axis] decimals of the axis words
+  struct CTemplateKeys {
+    std::string header;  // "<" name "tTmpl>"
+    const CTemplateLineArray* lines = nullptr;
+    BOOL bTerminate = TRUE, bClearSpeed = FALSE, bClearAbsInc = FALSE, bClearInterp = FALSE;
+  };
+  // The keys of each template by its name, read once per version.
+  unsigned long long m_nTemplateKeysVersion = ~0ull;
+  std::unordered_map<std::string, CTemplateKeys> m_templateKeys;
 };
 
 // Free functions of the word builders.
