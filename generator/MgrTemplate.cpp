@@ -120,31 +120,49 @@ void SplitTemplateWords(CString text, CStringArray* out) {
 }
 
 void CTavrinMgr::OutputTemplate(const CString& name) {
-  // One key buffer for the template and its flags: name + suffix.
-  CString key(name);
-  const size_t base = key.str().size();
-  auto withSuffix = [&key, base](const CString& suffix) -> const CString& {
-    key.str().resize(base);
-    key += suffix;
-    return key;
-  };
-  m_debug.Add(DEBUG_TEMPLATE, "<" + withSuffix(SUFFIX_tTmpl) + ">");
-  // The lines are read in place: nothing a template writes changes the
-  // tuning, so no copy is needed.
-  if (const CTemplateLineArray* lines = m_opts.LookupMulti(key)) {
-    const BOOL bTerm = GetBool(withSuffix(SUFFIX_bTerminiate), TRUE, FALSE);
+  // The keys of a template are read once while the tuning stays as it is:
+  // the same few templates are written for every element.
+  const unsigned long long version = m_opts.GetVersion();
+  if (version != m_nTemplateKeysVersion) {
+    m_templateKeys.clear();
+    m_nTemplateKeysVersion = version;
+  }
+  auto found = m_templateKeys.find(name.str());
+  if (found == m_templateKeys.end()) {
+    // One key buffer for the template and its flags: name + suffix.
+    CString key(name);
+    const size_t base = key.str().size();
+    auto withSuffix = [&key, base](const CString& suffix) -> const CString& {
+      key.str().resize(base);
+      key += suffix;
+      return key;
+    };
+    CTemplateKeys k;
+    k.header = ("<" + withSuffix(SUFFIX_tTmpl) + ">").str();
+    // The lines are read in place: nothing a template writes changes the
+    // tuning, so no copy is needed.
+    k.lines = m_opts.LookupMulti(key);
+    if (k.lines) k.bTerminate = GetBool(withSuffix(SUFFIX_bTerminiate), TRUE, FALSE);
+    k.bClearSpeed = GetBool(withSuffix(SUFFIX_bClearSpeed), FALSE, FALSE);
+    k.bClearAbsInc = GetBool(withSuffix(SUFFIX_bClearAbsInc), FALSE, FALSE);
+    k.bClearInterp = GetBool(withSuffix(SUFFIX_bClearInterp), FALSE, FALSE);
+    found = m_templateKeys.emplace(name.str(), std::move(k)).first;
+  }
+  const CTemplateKeys& k = found->second;
+  m_debug.Add(DEBUG_TEMPLATE, CString(std::string_view(k.header)));
+  if (const CTemplateLineArray* lines = k.lines) {
     const size_t count = lines->size();
     for (size_t i = 0; i < count; ++i) {
-      const BOOL terminate = (bTerm || i + 1 < count) ? TRUE : FALSE;
+      const BOOL terminate = (k.bTerminate || i + 1 < count) ? TRUE : FALSE;
       OutputTemplateLine((*lines)[i].get(), terminate);
     }
   }
-  if (GetBool(withSuffix(SUFFIX_bClearSpeed), FALSE, FALSE)) {
+  if (k.bClearSpeed) {
     m_out.m_strLastSpeed1.Empty();
     m_out.m_strLastSpeed2.Empty();
   }
-  if (GetBool(withSuffix(SUFFIX_bClearAbsInc), FALSE, FALSE)) m_out.m_strLastAbsInc.Empty();
-  if (GetBool(withSuffix(SUFFIX_bClearInterp), FALSE, FALSE)) m_out.m_strLastInterp.Empty();
+  if (k.bClearAbsInc) m_out.m_strLastAbsInc.Empty();
+  if (k.bClearInterp) m_out.m_strLastInterp.Empty();
 }
 
 void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) {
@@ -202,6 +220,15 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
     ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
     return CString();
   }
+  // Most option texts are plain: one piece, no word, the text itself.
+  if (text.Find('<') < 0 && text.GetAt(0) != '@' && !(text.GetLength() > 3 && text.view().substr(0, 4) == "RTD(") &&
+      text.GetLength() <= kMaxExpandedBytes) {
+    if (m_nExpandDepth == 0) {
+      m_bExpandOverflow = FALSE;
+      m_nExpandWords = 0;
+    }
+    return text;
+  }
   CExpandDepthGuard guard(*this);
   CString result;
   auto spent = [this, &text] {
@@ -234,6 +261,11 @@ void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {
   BOOL dummy = FALSE;
   if (pSet == nullptr) pSet = &dummy;
   *pSet = FALSE;
+  // Only a text that holds one of the two names can hold such a word.
+  static const char* const off = qmr::FindResString(IDS_NBLOCK_OFF);
+  static const char* const on = qmr::FindResString(IDS_NBLOCK_ON);
+  if ((off == nullptr || *off == '\0' || text.Find(off) < 0) && (on == nullptr || *on == '\0' || text.Find(on) < 0))
+    return;
   ForEachTemplatePiece(text.view(), [this, pSet](std::string_view piece) {
     // Only the two numbering directives do anything here; skip the others
     // without building their keyword lists.
@@ -263,7 +295,7 @@ CString CTavrinMgr::ApplyBlockNumDirective(CString word, BOOL* pSet) {
 }
 
 CString CTavrinMgr::AppendBlockDelimiter(CString text) {
-  if (GetBool(KEY_bBlockDelimStd, TRUE, FALSE)) {
+  if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); })) {
     text += "chr(13)chr(10)";
     return text;
   }
