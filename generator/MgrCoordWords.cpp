@@ -43,25 +43,28 @@ CString CTavrinMgr::FormatWithNDecKey(double v, CString prefix) {
   return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
 }
 
-// The axis forms read their whole key names: they run for every word.
+namespace {
+
+// The decimals the axis words of axis 1 or 2 are written with; they are read
+// for every word, so they are kept while the tuning is unchanged.
+int AxisWordNDec(CTavrinMgr& m, int axis) {
+  const BOOL in = m.m_ctl.m_bInches ? TRUE : FALSE;
+  const CString& key =
+      axis == 1 ? (in ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec) : (in ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec);
+  return m.m_memoAxisNDec[in][axis == 1 ? 0 : 1].Get(m.m_opts, [&m, &key] { return m.GetInt(key, 3); });
+}
+
+}  // namespace
+
 CString CTavrinMgr::FormatAx1Value(double v) {
-  const int n = GetInt(m_ctl.m_bInches ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec, 3);
-  return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+  return FormatNumberEx(v, AxisWordNDec(*this, 1), m_bTrimZeros, m_bTrimDPoint);
 }
 
 CString CTavrinMgr::FormatAx2Value(double v) {
-  const int n = GetInt(m_ctl.m_bInches ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec, 3);
-  return FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
+  return FormatNumberEx(v, AxisWordNDec(*this, 2), m_bTrimZeros, m_bTrimDPoint);
 }
 
 namespace {
-
-// The decimals the axis words of axis 1 or 2 are written with.
-int AxisWordNDec(CTavrinMgr& m, int axis) {
-  const BOOL in = m.m_ctl.m_bInches;
-  return m.GetInt(axis == 1 ? (in ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec) : (in ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec),
-                  3);
-}
 
 struct AxisWordSpec {
   int axis;                // 1 or 2
