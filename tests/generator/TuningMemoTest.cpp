@@ -1,0 +1,107 @@
+// The generator keeps some tuning answers while the tuning is unchanged: a
+// change of the tuning between two uses is seen at once, and the plain-text
+// shortcut of the expansion answers as the full expansion does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GenTestUtil.h"
+#include "generator/DebugMgr.h"
+#include "generator/TavrinMgr.h"
+#include "tuning/Vocabulary.h"
+
+using gentest::DebugTexts;
+using gentest::SetTemplate;
+using gentest::TakeOutput;
+
+namespace {
+
+TEST(TuningMemo, WordSeparatorFollowsTheTuning) {
+  CTavrinMgr m;
+  EXPECT_EQ(m.GetWordSeparator(), "");
+  m.m_opts.SetBool(KEY_bUseSpace, TRUE);
+  EXPECT_EQ(m.GetWordSeparator(), " ");
+  m.m_opts.SetBool(KEY_bUseSpace, FALSE);
+  EXPECT_EQ(m.GetWordSeparator(), "");
+  m.m_opts.SetBool(KEY_bUseSpace, TRUE);
+  m.m_opts.RemoveAll();
+  EXPECT_EQ(m.GetWordSeparator(), "");
+}
+
+TEST(TuningMemo, TemplatesAndTheirFlagsFollowTheTuning) {
+  CTavrinMgr m;
+  SetTemplate(m, "Move_", {"A"});
+  m.OutputTemplate("Move_");
+  SetTemplate(m, "Move_", {"B", "C"});
+  m.OutputTemplate("Move_");
+  m.m_opts.SetBool("Move_bTerminiate", FALSE);
+  m.OutputTemplate("Move_");  // "C" waits
+  m.m_opts.RemoveKey("Move_tTmpl");
+  m.OutputTemplate("Move_");
+  SetTemplate(m, "Line_", {"D"});
+  m.OutputTemplate("Line_");  // takes the waiting "C"
+  EXPECT_EQ(TakeOutput(m), "A\r\nB\r\nC\r\nB\r\nCD\r\n");
+  EXPECT_EQ(DebugTexts(m, DEBUG_TEMPLATE),
+            (std::vector<std::string>{"<Move_tTmpl>", "<Move_tTmpl>", "<Move_tTmpl>", "<Move_tTmpl>", "<Line_tTmpl>"}));
+
+  m.m_out.m_strLastAbsInc = "G90";
+  m.m_out.m_strLastInterp = "G01";
+  m.m_out.m_strLastSpeed1 = "F1";
+  m.OutputTemplate("Line_");
+  EXPECT_EQ(m.m_out.m_strLastAbsInc, "G90");
+  m.m_opts.SetBool("Line_bClearAbsInc", TRUE);
+  m.m_opts.SetBool("Line_bClearInterp", TRUE);
+  m.OutputTemplate("Line_");
+  EXPECT_EQ(m.m_out.m_strLastAbsInc, "");
+  EXPECT_EQ(m.m_out.m_strLastInterp, "");
+  EXPECT_EQ(m.m_out.m_strLastSpeed1, "F1");
+  m.m_opts.SetBool("Line_bClearSpeed", TRUE);
+  m.OutputTemplate("Line_");
+  EXPECT_EQ(m.m_out.m_strLastSpeed1, "");
+}
+
+TEST(TuningMemo, AxisDecimalsAndDelimiterFollowTheTuning) {
+  CTavrinMgr m;
+  m.m_ctl.m_bInches = FALSE;
+  EXPECT_EQ(m.FormatAx1Value(1.23456), "1.235");
+  m.m_opts.SetInt(KEY_MM_AX1_nNDec, 1);
+  EXPECT_EQ(m.FormatAx1Value(1.23456), "1.2");
+  EXPECT_EQ(m.FormatAx2Value(1.23456), "1.235");
+  m.m_opts.SetInt(KEY_IN_AX2_nNDec, 4);
+  m.m_ctl.m_bInches = TRUE;
+  EXPECT_EQ(m.FormatAx2Value(1.23456), "1.2346");
+  EXPECT_EQ(m.FormatAx1Value(1.23456), "1.235");
+
+  EXPECT_EQ(m.AppendBlockDelimiter("X"), "Xchr(13)chr(10)");
+  m.m_opts.SetBool(KEY_bBlockDelimStd, FALSE);
+  m.m_opts.SetText(KEY_sBlockDelim, ";", 0);
+  EXPECT_EQ(m.AppendBlockDelimiter("X"), "X;");
+  m.m_opts.SetBool(KEY_bBlockDelimStd, TRUE);
+  EXPECT_EQ(m.AppendBlockDelimiter("X"), "Xchr(13)chr(10)");
+}
+
+TEST(TuningMemo, PlainTextsExpandAsTheFullExpansionDoes) {
+  CTavrinMgr m;
+  m.m_rtdValues.SetText("RTD(1)", "v", 0);
+  // Texts without a word come back as they are.
+  for (const char* t : {"", "G01", "X", "a>b", "RTD", "RTD1", "RTD)", "x@Foo"})
+    EXPECT_EQ(m.ExpandTemplateText(t), t) << t;
+  EXPECT_EQ(m.m_debug.GetCount(), 0);
+  // A whole text that is a word without its brackets is still a word.
+  EXPECT_EQ(m.ExpandTemplateText("RTD(1)"), "v");
+  EXPECT_EQ(m.ExpandTemplateText("@Foo"), "");
+  EXPECT_EQ(m.ExpandTemplateText("@"), "");
+  EXPECT_EQ(m.ExpandTemplateText("RTD("), "");  // a run-time data word without a value
+  EXPECT_EQ(m.m_debug.GetCount(), 3);
+  // An outermost expansion starts the word count afresh, also a plain one.
+  m.m_nExpandWords = 5;
+  EXPECT_EQ(m.ExpandTemplateText("G01"), "G01");
+  EXPECT_EQ(m.m_nExpandWords, 0);
+  // Beyond the size bound the text is reported and gives nothing, as before.
+  const std::string big(64 * 1024 + 1, 'x');
+  EXPECT_EQ(m.ExpandTemplateText(CString(big)), "");
+  EXPECT_EQ(m.m_debug.GetCount(), 4);
+}
+
+}  // namespace
