@@ -264,7 +264,22 @@ CKVItemMapObj::CKVItemMapObj() : m_nVersion(NextMapVersion()) {}
 
 void CKVItemMapObj::Touch() { m_nVersion = NextMapVersion(); }
 
-CKVItem* CKVItemMapObj::Lookup(const CString& key) const { return m_index.Find(key.view()); }
+CKVItem* CKVItemMapObj::Lookup(const CString& key) const {
+  const std::string_view k = key.view();
+  if (k.size() > sizeof(CRecent::text)) return m_index.Find(k);
+  if (!m_pRecent) m_pRecent.reset(new CRecent[kRecentSlots]);
+  const uintptr_t a = reinterpret_cast<uintptr_t>(k.data());
+  CRecent& r = m_pRecent[((a >> 4) ^ (a >> 12)) % kRecentSlots];
+  if (r.data == k.data() && r.version == m_nVersion && r.size == k.size() && SameBytes(r.text, k.data(), k.size()))
+    return r.item;
+  CKVItem* item = m_index.Find(k);
+  r.data = k.data();
+  r.version = m_nVersion;
+  r.item = item;
+  r.size = static_cast<uint32_t>(k.size());
+  if (!k.empty()) std::memcpy(r.text, k.data(), k.size());
+  return item;
+}
 
 void CKVItemMapObj::Erase(Map::iterator it) {
   Touch();

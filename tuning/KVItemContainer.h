@@ -180,6 +180,7 @@ class CKVItemMapObj {
   // after a key is found without a walk.
   using Map = std::map<CString, std::unique_ptr<CKVItem>>;
 
+  // Items are changed only by storing new ones (SetAt), never in place.
   CKVItem* Lookup(const CString& key) const;
   // Deletes any item under key, then stores item (nothing when item is null).
   void SetAt(const CString& key, std::unique_ptr<CKVItem> item);
@@ -204,6 +205,21 @@ class CKVItemMapObj {
 
   Map m_map;
   unsigned long long m_nVersion = 0;
+
+  // The answers of recent lookups by the address of the key's text: the
+  // generator asks with the same key objects (the vocabulary's constants)
+  // again and again. A hit needs the same address, the same text and an
+  // unchanged map, so a key object reused for another text is never
+  // mistaken for the one before.
+  struct CRecent {
+    const char* data = nullptr;
+    unsigned long long version = 0;
+    CKVItem* item = nullptr;
+    uint32_t size = 0;
+    char text[36] = {};
+  };
+  static constexpr size_t kRecentSlots = 256;
+  mutable std::unique_ptr<CRecent[]> m_pRecent;
   // The same items by key for lookups, which the generator makes by the
   // million; the keys are views of the map's own keys (its nodes never move).
   CKVKeyIndex m_index;

@@ -84,6 +84,27 @@ TEST(KeyIndex, AgreesWithAPlainMapUnderRandomChanges) {
   ExpectSameAs(copy, model, universe);
 }
 
+TEST(KeyIndex, AKeyObjectGivenAnotherTextFindsTheOtherItem) {
+  CKVItemContainer store;
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  CString key("a");  // short: the text lives inside the object, at one address
+  int v = 0;
+  EXPECT_TRUE(store.GetInt(key, v));
+  EXPECT_EQ(v, 1);
+  key = "b";
+  EXPECT_TRUE(store.GetInt(key, v));
+  EXPECT_EQ(v, 2);
+  key = "c";
+  EXPECT_FALSE(store.GetInt(key, v));
+  store.SetInt("c", 3);  // the store changed: the remembered miss is forgotten
+  EXPECT_TRUE(store.GetInt(key, v));
+  EXPECT_EQ(v, 3);
+  store.SetInt("c", 4);
+  EXPECT_TRUE(store.GetInt(key, v));
+  EXPECT_EQ(v, 4);
+}
+
 TEST(KeyIndex, VersionChangesWithEveryChangeAndOnlyThen) {
   CKVItemContainer a, b;
   EXPECT_EQ(a.GetVersion(), 0u);
