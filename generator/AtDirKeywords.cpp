@@ -1,5 +1,8 @@
 #include "generator/AtDirKeywords.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 
@@ -18,16 +21,37 @@ CAtDirKeywords::CAtDirKeywords(CString& word) {
   word = word.Left(open);
 }
 
+namespace {
+
+// " KEYWORD " of a string-table entry; the keywords' own entries are made
+// once, the words are tested for every directive with a keyword list.
+std::string PaddedKeyword(UINT id) {
+  const char* kw = qmr::FindResString(id);
+  std::string padded(" ");
+  padded += kw ? kw : "";
+  padded += ' ';
+  return padded;
+}
+
+constexpr UINT kFirstKeyword = IDS_KW_A1;
+constexpr UINT kLastKeyword = IDS_KW_SILENT;
+
+const std::string& KnownPaddedKeyword(UINT id) {
+  static const auto table = [] {
+    std::vector<std::string> t;
+    for (UINT i = kFirstKeyword; i <= kLastKeyword; ++i) t.push_back(PaddedKeyword(i));
+    return t;
+  }();
+  return table[id - kFirstKeyword];
+}
+
+}  // namespace
+
 BOOL CAtDirKeywords::HasKeyword(UINT id) const {
   if (m_strKeywords.IsEmpty()) return FALSE;
-  const char* kw = qmr::FindResString(id);
-  if (kw == nullptr) kw = "";
-  std::string padded;
-  padded.reserve(16);
-  padded += ' ';
-  padded += kw;
-  padded += ' ';
-  return m_strKeywords.str().find(padded) != std::string::npos ? TRUE : FALSE;
+  if (id >= kFirstKeyword && id <= kLastKeyword)
+    return m_strKeywords.str().find(KnownPaddedKeyword(id)) != std::string::npos ? TRUE : FALSE;
+  return m_strKeywords.str().find(PaddedKeyword(id)) != std::string::npos ? TRUE : FALSE;
 }
 
 BOOL CAtDirKeywords::IsNormal(BOOL def) const { return HasKeyword(IDS_KW_NORMAL) ? TRUE : def; }
