@@ -1,4 +1,6 @@
 // Tuning lookups with the caller's defaults, and the one error channel.
+#include <utility>
+
 #include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
 #include "platform/StringTable.h"
@@ -35,7 +37,7 @@ CString CTavrinMgr::GetExpandedText(const CString& key, BOOL bReport) {
     return CString();
   }
   if (text.IsEmpty()) return text;
-  return ExpandTemplateText(text);
+  return ExpandTemplateText(std::move(text));
 }
 
 BOOL CTavrinMgr::GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport) {
