@@ -195,13 +195,21 @@ const std::unordered_map<std::string_view, const DirectiveRow*>& DirectiveIndex(
 
 }  // namespace
 
+CTavrinMgr::DirectiveHandler CTavrinMgr::FindDirectiveHandler(std::string_view name) {
+  const auto& index = DirectiveIndex();
+  auto it = index.find(name);
+  return it != index.end() ? it->second->handler : nullptr;
+}
+
+CString CTavrinMgr::EvaluateResolvedDirective(DirectiveHandler handler, const CString& name, const CAtDirKeywords& kw) {
+  if (handler != nullptr) return handler(*this, kw);
+  ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + name);
+  return CString();
+}
+
 CString CTavrinMgr::EvaluateDirective(CString word) {
   CAtDirKeywords kw(word);
-  const auto& index = DirectiveIndex();
-  auto it = index.find(word.view());
-  if (it != index.end()) return it->second->handler(*this, kw);
-  ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + word);
-  return CString();
+  return EvaluateResolvedDirective(FindDirectiveHandler(word.view()), word, kw);
 }
 
 CString CTavrinMgr::GetWordSeparator() {

@@ -19,7 +19,9 @@
 //   MgrCF2.cpp           the CFF2 reader member
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "generator/BufferMgr.h"
@@ -88,6 +90,12 @@ class CTavrinMgr {
   // ---- directive dispatcher (MgrDirectives.cpp)
   CString EvaluateDirective(CString word);
   CString GetWordSeparator();
+  // A directive name looked up once: the handler of the first directive of
+  // that name, or null when there is none.
+  using DirectiveHandler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
+  static DirectiveHandler FindDirectiveHandler(std::string_view name);
+  // EvaluateDirective of a word already split into its name and keywords.
+  CString EvaluateResolvedDirective(DirectiveHandler handler, const CString& name, const CAtDirKeywords& kw);
 
   // ---- generation run (MgrGenerate.cpp)
   void GenerateOutput();
@@ -240,6 +248,11 @@ class CTavrinMgr {
     const CTemplateLineArray* lines = nullptr;
     BOOL bTerminate = TRUE, bClearSpeed = FALSE, bClearAbsInc = FALSE, bClearInterp = FALSE;
   };
+  // Texts split into their pieces once, with their directives looked up
+  // (MgrTemplate.cpp); the same few template lines are expanded for every
+  // element.
+  struct CCompiledTexts;
+  std::shared_ptr<CCompiledTexts> m_pCompiledTexts;
   // The keys of each template by its name, read once per version.
   unsigned long long m_nTemplateKeysVersion = ~0ull;
   std::unordered_map<std::string, CTemplateKeys> m_templateKeys;
