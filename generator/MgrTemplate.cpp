@@ -2,9 +2,11 @@
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
 #include <charconv>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/DebugMgr.h"
@@ -113,6 +115,58 @@ bool IsBlankOnly(const CString& s) {
 }
 
 }  // namespace
+
+// A text split into its pieces, each directive with its name looked up and
+// its keyword list read: what ExpandTemplateText and the numbering pre-scan
+// do to a text before they evaluate anything, done once per text.
+struct CTavrinMgr::CCompiledTexts {
+  struct Piece {
+    enum Kind { Literal, Directive, RunTimeData } kind = Literal;
+    CString text;  // the literal text, the run-time data word, or the directive's name
+    DirectiveHandler handler = nullptr;
+    std::unique_ptr<CAtDirKeywords> kw;
+  };
+  struct Text {
+    std::vector<Piece> pieces;       // empty pieces left out: they add nothing
+    std::vector<CString> numbering;  // the numbering words, as the pre-scan applies them
+  };
+  // Texts come from the tuning; a host could make them without end, so the
+  // table is emptied when it grows past this, between two expansions.
+  static constexpr size_t kMaxTexts = 4096;
+  std::unordered_map<std::string, Text> texts;
+
+  static Text Compile(std::string_view source) {
+    Text t;
+    ForEachTemplatePiece(source, [&t](std::string_view piece) {
+      if (piece.empty()) return;
+      Piece p;
+      if (piece[0] == '@') {
+        p.kind = Piece::Directive;
+        p.text = CString(piece);
+        p.kw = std::make_unique<CAtDirKeywords>(p.text);  // cuts the name before its "["
+        p.handler = FindDirectiveHandler(p.text.view());
+        if (IsNumberingDirective(piece.substr(0, piece.find('[')))) t.numbering.emplace_back(piece);
+      } else if (piece.size() > 3 && piece.substr(0, 4) == "RTD(") {
+        p.kind = Piece::RunTimeData;
+        p.text = CString(piece);
+      } else {
+        p.text = CString(piece);
+      }
+      t.pieces.push_back(std::move(p));
+    });
+    return t;
+  }
+};
+
+const CTavrinMgr::CCompiledTexts::Text& CompiledText(CTavrinMgr& m, const CString& text) {
+  if (!m.m_pCompiledTexts) m.m_pCompiledTexts = std::make_shared<CTavrinMgr::CCompiledTexts>();
+  auto& texts = m.m_pCompiledTexts->texts;
+  auto it = texts.find(text.str());
+  if (it != texts.end()) return it->second;
+  // Only between expansions: an expansion in progress holds on to its text.
+  if (texts.size() >= CTavrinMgr::CCompiledTexts::kMaxTexts && m.m_nExpandDepth == 0) texts.clear();
+  return texts.emplace(text.str(), CTavrinMgr::CCompiledTexts::Compile(text.view())).first->second;
+}
 
 void SplitTemplateWords(CString text, CStringArray* out) {
   if (out == nullptr) return;
@@ -229,6 +283,7 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
     }
     return text;
   }
+  const CCompiledTexts::Text& compiled = CompiledText(*this, text);
   CExpandDepthGuard guard(*this);
   CString result;
   auto spent = [this, &text] {
@@ -236,23 +291,25 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
     m_bExpandOverflow = TRUE;
     ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text.Left(kReportedChars));
   };
-  ForEachTemplatePiece(text.view(), [this, &result, &spent](std::string_view piece) {
-    if (piece.empty() || m_nExpandWords > kMaxExpandWords) return;
-    const bool directive = piece[0] == '@';
-    const bool runTimeData = !directive && piece.size() > 3 && piece.substr(0, 4) == "RTD(";
-    if ((directive || runTimeData) && ++m_nExpandWords > kMaxExpandWords) {
+  for (const CCompiledTexts::Piece& piece : compiled.pieces) {
+    if (m_nExpandWords > kMaxExpandWords) break;
+    if (piece.kind != CCompiledTexts::Piece::Literal && ++m_nExpandWords > kMaxExpandWords) {
       spent();
-      return;
+      break;
     }
-    if (directive) {
-      result += EvaluateDirective(CString(piece));
-    } else if (runTimeData) {
-      result += EvaluateRunTimeData(CString(piece));
-    } else {
-      result += piece;
+    switch (piece.kind) {
+      case CCompiledTexts::Piece::Directive:
+        result += EvaluateResolvedDirective(piece.handler, piece.text, *piece.kw);
+        break;
+      case CCompiledTexts::Piece::RunTimeData:
+        result += EvaluateRunTimeData(piece.text);
+        break;
+      default:
+        result += piece.text;
+        break;
     }
     if (m_nExpandWords <= kMaxExpandWords && result.GetLength() > kMaxExpandedBytes) spent();
-  });
+  }
   if (m_nExpandWords > kMaxExpandWords) return CString();
   return result;
 }
@@ -261,17 +318,9 @@ void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {
   BOOL dummy = FALSE;
   if (pSet == nullptr) pSet = &dummy;
   *pSet = FALSE;
-  // Only a text that holds one of the two names can hold such a word.
-  static const char* const off = qmr::FindResString(IDS_NBLOCK_OFF);
-  static const char* const on = qmr::FindResString(IDS_NBLOCK_ON);
-  if ((off == nullptr || *off == '\0' || text.Find(off) < 0) && (on == nullptr || *on == '\0' || text.Find(on) < 0))
-    return;
-  ForEachTemplatePiece(text.view(), [this, pSet](std::string_view piece) {
-    // Only the two numbering directives do anything here; skip the others
-    // without building their keyword lists.
-    if (piece.empty() || piece[0] != '@') return;
-    if (IsNumberingDirective(piece.substr(0, piece.find('[')))) ApplyBlockNumDirective(CString(piece), pSet);
-  });
+  // Only the two numbering directives do anything here: the compiled text
+  // lists them.
+  for (const CString& word : CompiledText(*this, text).numbering) ApplyBlockNumDirective(word, pSet);
 }
 
 CString CTavrinMgr::ApplyBlockNumDirective(CString word, BOOL* pSet) {

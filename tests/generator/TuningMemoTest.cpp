@@ -104,4 +104,21 @@ TEST(TuningMemo, PlainTextsExpandAsTheFullExpansionDoes) {
   EXPECT_EQ(m.m_debug.GetCount(), 4);
 }
 
+TEST(CompiledTexts, ManyDistinctTextsWithNestedExpansions) {
+  // More distinct texts than the table keeps, each expanding an option text
+  // that is new as well, so the table fills up while an expansion is in
+  // progress and is emptied between expansions.
+  CTavrinMgr m;
+  m.SetDate("D");
+  for (int i = 0; i < 9000; ++i) {
+    const std::string n = std::to_string(i);
+    m.m_opts.SetText(KEY_sAbsCode, CString("<@Date>" + n), 0);
+    ASSERT_EQ(m.ExpandTemplateText(CString("<@AbsIncCode[NONMODAL]>|" + n)).str(), "D" + n + "|" + n);
+  }
+  // A text seen long ago is expanded as before.
+  m.m_opts.SetText(KEY_sAbsCode, "G90", 0);
+  EXPECT_EQ(m.ExpandTemplateText("<@AbsIncCode[NONMODAL]>|0"), "G90|0");
+  EXPECT_EQ(m.m_debug.GetCount(), 0);
+}
+
 }  // namespace
