@@ -1,11 +1,12 @@
 #include "Numbers.h"
 
+#include <locale.h>
+
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
-#include <locale.h>
 
 namespace qmr {
 namespace {
@@ -27,6 +28,38 @@ class ScopedCLocale {
   locale_t m_old;
 };
 
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Plain decimals such as "3000", "-12.5" or " 7.": at most 15 digits make a
+// whole number below 2^53 and at most 15 decimals a power of ten below 10^22,
+// both exact doubles, so the one division is correctly rounded, as strtod's
+// result is. Anything else (exponents, hexadecimal, infinities, longer
+// numbers) is left to strtod. Returns false when it leaves s to strtod.
+bool FastDecimal(const char* s, double* v, const char** end) {
+  const char* p = s;
+  while (IsCSpace(*p)) ++p;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  unsigned long long m = 0;
+  int digits = 0, decimals = 0;
+  for (; IsDigit(*p); ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+  if (*p == '.') {
+    ++p;
+    for (; IsDigit(*p); ++p, ++digits, ++decimals) m = m * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (digits == 0 || digits > 15) return false;
+  const char c = *p;
+  if (c == 'e' || c == 'E' || c == 'x' || c == 'X' || c == 'p' || c == 'P') return false;
+  const double r = static_cast<double>(m) / kExactPow10[decimals];
+  *v = neg ? -r : r;
+  if (end) *end = p;
+  return true;
+}
+
 }  // namespace
 
 double Strtod(const char* s, const char** end) {
@@ -34,6 +67,8 @@ double Strtod(const char* s, const char** end) {
     if (end) *end = s;
     return 0.0;
   }
+  double fast = 0.0;
+  if (FastDecimal(s, &fast, end)) return fast;
   char* e = nullptr;
   double v = strtod_l(s, &e, CLocale());
   if (end) *end = e;
@@ -44,6 +79,22 @@ double Atof(const char* s) { return Strtod(s, nullptr); }
 
 int Atoi(const char* s) {
   if (s == nullptr) return 0;
+  {
+    // Up to 18 digits cannot overflow: the common case without strtoll.
+    const char* p = s;
+    while (IsCSpace(*p)) ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
+    long long m = 0;
+    int digits = 0;
+    for (; IsDigit(*p) && digits <= 18; ++p, ++digits) m = m * 10 + (*p - '0');
+    if (digits <= 18 && !IsDigit(*p)) {
+      if (neg) m = -m;
+      if (m > INT_MAX) return INT_MAX;
+      if (m < INT_MIN) return INT_MIN;
+      return static_cast<int>(m);
+    }
+  }
   long long v = strtoll_l(s, nullptr, 10, CLocale());
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
