@@ -49,8 +49,14 @@ const std::string& KnownPaddedKeyword(UINT id) {
 
 BOOL CAtDirKeywords::HasKeyword(UINT id) const {
   if (m_strKeywords.IsEmpty()) return FALSE;
-  if (id >= kFirstKeyword && id <= kLastKeyword)
-    return m_strKeywords.str().find(KnownPaddedKeyword(id)) != std::string::npos ? TRUE : FALSE;
+  if (id >= kFirstKeyword && id <= kLastKeyword) {
+    const uint32_t bit = uint32_t(1) << (id - kFirstKeyword);
+    if (!(m_nAsked & bit)) {
+      m_nAsked |= bit;
+      if (m_strKeywords.str().find(KnownPaddedKeyword(id)) != std::string::npos) m_nFound |= bit;
+    }
+    return (m_nFound & bit) ? TRUE : FALSE;
+  }
   return m_strKeywords.str().find(PaddedKeyword(id)) != std::string::npos ? TRUE : FALSE;
 }
 

@@ -2,6 +2,8 @@
 // its name, with the keyword tests and the argument readers.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -64,4 +66,8 @@ class CAtDirKeywords {
 
   CString m_strKeywords;
   CString m_strArgs;
+  // The answers of HasKeyword for the keywords above, by bit from IDS_KW_A1:
+  // a keyword list is asked the same questions at every use of its word.
+  mutable uint32_t m_nAsked = 0;
+  mutable uint32_t m_nFound = 0;
 };
