@@ -4,6 +4,8 @@
 // written as a computed number or as an expression for the controller.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
@@ -65,7 +67,72 @@ CString CTavrinMgr::CalcCurToolSpeed(BOOL bParam1) {
   return out;
 }
 
+// With one speed for all directions (Speed_b1) and, for arcs, no speeds of
+// their own, the speed of a tool is a function of the tuning alone as long as
+// its texts hold no words: it is worked out once per tool and parameter.
+struct CTavrinMgr::CSpeedMemo {
+  struct Entry {
+    CString prefix;
+    BOOL param1 = FALSE;
+    bool sepArcs = false;  // the tool has speeds of its own for arcs
+    bool fixed = false;    // the speed depends on nothing but the tuning
+    bool known = false;
+    BOOL ok = FALSE;
+    CString out;
+  };
+  unsigned long long version = ~0ull;
+  BOOL trimZeros = FALSE, trimDPoint = FALSE;
+  std::vector<Entry> entries;
+};
+
 BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out) {
+  if (toolPrefix.IsEmpty()) return FALSE;
+  if (!m_pSpeedMemo) m_pSpeedMemo = std::make_shared<CSpeedMemo>();
+  CSpeedMemo& memo = *m_pSpeedMemo;
+  if (memo.version != m_opts.GetVersion() || memo.trimZeros != m_bTrimZeros || memo.trimDPoint != m_bTrimDPoint) {
+    memo.entries.clear();
+    memo.version = m_opts.GetVersion();
+    memo.trimZeros = m_bTrimZeros;
+    memo.trimDPoint = m_bTrimDPoint;
+  }
+  const BOOL param1 = bParam1 ? TRUE : FALSE;
+  CSpeedMemo::Entry* e = nullptr;
+  for (CSpeedMemo::Entry& x : memo.entries)
+    if (x.param1 == param1 && x.prefix == toolPrefix) e = &x;
+  if (e == nullptr) {
+    CSpeedMemo::Entry n;
+    n.prefix = toolPrefix;
+    n.param1 = param1;
+    BOOL sep = FALSE;
+    m_opts.GetBool(toolPrefix + KEY_Speed_bSepForArcs, sep);
+    n.sepArcs = sep != FALSE;
+    CString a, f;
+    m_opts.GetText(toolPrefix + (bParam1 ? kP1 : kP2) + kV1, a);
+    m_opts.GetText(KEY_Speed_sFactor, f);
+    n.fixed = GetBool(KEY_Speed_b1, FALSE) && ExpandsToItself(a) && ExpandsToItself(f);
+    memo.entries.push_back(std::move(n));
+    e = &memo.entries.back();
+  }
+  // The texts expand to themselves only while no expansion has run over its
+  // bounds; the state is asked every time.
+  const bool fixed =
+      e->fixed && !(e->sepArcs && m_ctl.m_curItem->IsArc()) && ExpandsToItself(CString()) && m_nExpandDepth < 8;
+  if (fixed && e->known) {
+    if (e->ok) out = e->out;
+    return e->ok;
+  }
+  CString result;
+  const BOOL ok = CalcSpeedOf(toolPrefix, bParam1, result);
+  if (ok) out = result;
+  if (fixed) {
+    e->known = true;
+    e->ok = ok;
+    e->out = std::move(result);
+  }
+  return ok;
+}
+
+BOOL CTavrinMgr::CalcSpeedOf(const CString& toolPrefix, BOOL bParam1, CString& out) {
   if (toolPrefix.IsEmpty()) return FALSE;
 
   const CNCData& cur = m_ctl.m_curItem.Get();

@@ -267,6 +267,23 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
   }
 }
 
+namespace {
+
+// A text that is one piece and no word.
+bool IsPlainText(const CString& text) {
+  return text.Find('<') < 0 && text.GetAt(0) != '@' && !(text.GetLength() > 3 && text.view().substr(0, 4) == "RTD(") &&
+         text.GetLength() <= kMaxExpandedBytes;
+}
+
+}  // namespace
+
+BOOL CTavrinMgr::ExpandsToItself(const CString& text) const {
+  return !m_bExpandOverflow && m_nExpandWords <= kMaxExpandWords && m_nExpandDepth < kMaxExpandDepth &&
+                 IsPlainText(text)
+             ? TRUE
+             : FALSE;
+}
+
 CString CTavrinMgr::ExpandTemplateText(CString text) {
   if (m_bExpandOverflow || m_nExpandWords > kMaxExpandWords) return CString();
   if (m_nExpandDepth >= kMaxExpandDepth) {
@@ -275,8 +292,7 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
     return CString();
   }
   // Most option texts are plain: one piece, no word, the text itself.
-  if (text.Find('<') < 0 && text.GetAt(0) != '@' && !(text.GetLength() > 3 && text.view().substr(0, 4) == "RTD(") &&
-      text.GetLength() <= kMaxExpandedBytes) {
+  if (IsPlainText(text)) {
     if (m_nExpandDepth == 0) {
       m_bExpandOverflow = FALSE;
       m_nExpandWords = 0;

@@ -86,6 +86,9 @@ class CTavrinMgr {
   CString ApplyBlockNumDirective(CString word, BOOL* pSet);
   CString AppendBlockDelimiter(CString text);
   CString BuildNWord();
+  // TRUE when ExpandTemplateText(text) would give text itself and change
+  // nothing: a text without words, expanded in the present state.
+  BOOL ExpandsToItself(const CString& text) const;
 
   // ---- directive dispatcher (MgrDirectives.cpp)
   CString EvaluateDirective(CString word);
@@ -178,6 +181,8 @@ class CTavrinMgr {
   CString BuildSpeedWords(const CAtDirKeywords& kw);
   CString CalcCurToolSpeed(BOOL bParam1);
   BOOL CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out);
+  // CalcSpeed itself; CalcSpeed answers from a memo where it can.
+  BOOL CalcSpeedOf(const CString& toolPrefix, BOOL bParam1, CString& out);
   CString FormatSpeedValue(double v);
 
   // ---- tool rotation (MgrToolRot.cpp)
@@ -253,6 +258,9 @@ class CTavrinMgr {
   // element.
   struct CCompiledTexts;
   std::shared_ptr<CCompiledTexts> m_pCompiledTexts;
+  // Speeds that depend on the tool and the tuning alone (MgrSpeed.cpp).
+  struct CSpeedMemo;
+  std::shared_ptr<CSpeedMemo> m_pSpeedMemo;
   // The keys of each template by its name, read once per version.
   unsigned long long m_nTemplateKeysVersion = ~0ull;
   std::unordered_map<std::string, CTemplateKeys> m_templateKeys;
