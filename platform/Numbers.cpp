@@ -87,8 +87,8 @@ int Atoi(const char* s) {
     if (*p == '+' || *p == '-') neg = *p++ == '-';
     long long m = 0;
     int digits = 0;
-    for (; IsDigit(*p) && digits <= 18; ++p, ++digits) m = m * 10 + (*p - '0');
-    if (digits <= 18 && !IsDigit(*p)) {
+    for (; IsDigit(*p) && digits < 18; ++p, ++digits) m = m * 10 + (*p - '0');
+    if (!IsDigit(*p)) {
       if (neg) m = -m;
       if (m > INT_MAX) return INT_MAX;
       if (m < INT_MIN) return INT_MIN;
