@@ -44,7 +44,11 @@ BSTR AllocSysString(const CString& text) {
   const std::string& s = text.str();
   wchar_t* chars = AllocBlock(s.size());
   if (!chars) throw std::bad_alloc();
-  for (std::size_t i = 0; i < s.size(); ++i) chars[i] = AnsiToWideChar(static_cast<unsigned char>(s[i]));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // ASCII, nearly all of an NC program, is the same in both.
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    chars[i] = c < 0x80 ? static_cast<wchar_t>(c) : AnsiToWideChar(c);
+  }
   return chars;
 }
 
