@@ -60,15 +60,17 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
     return;
   }
 
+  // The element that was next is the current one now: its copy is made, and
+  // what it was made from is known.
+  const bool nextIsCur = held && cur != nullptr && SameSource(cur, m_made.next.get());
   // Clone both first: either argument may be one of the held copies.
-  std::unique_ptr<CNCData> curSource = cur ? cur->Clone() : nullptr;
+  std::unique_ptr<CNCData> curSource = nextIsCur ? std::move(m_made.next) : (cur ? cur->Clone() : nullptr);
   std::unique_ptr<CNCData> nextSource = next ? next->Clone() : nullptr;
 
   std::unique_ptr<CNCData> curCopy;
   CTrans curUsed;
   curUsed.CopyFrom(t);
-  if (held && cur != nullptr && SameSource(cur, m_made.next.get())) {
-    // The element that was next is the current one now: its copy is made.
+  if (nextIsCur) {
     curCopy = std::move(m_nextItem.m_pData);
     curUsed = m_made.nextUsed;
   } else if (curSource) {
