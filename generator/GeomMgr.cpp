@@ -73,6 +73,8 @@ void CNCGeomMgr::AddInclude(const CString& name, double x, double y, double x2, 
 void CNCGeomMgr::RemoveAll() {
   m_arrGeomData.clear();
   m_arrIncludes.clear();
+  m_includeIndex.clear();
+  m_nIndexedIncludes = 0;
 }
 
 // Queries
@@ -177,10 +179,25 @@ BOOL CNCGeomMgr::GetIncludeInfo(int v, int* prog, int* seq, CString* name, BOOL 
 
 // Include variants
 
+void CNCGeomMgr::SyncIncludeIndex() const {
+  if (m_nIndexedIncludes > m_arrIncludes.size()) {
+    m_includeIndex.clear();
+    m_nIndexedIncludes = 0;
+  }
+  for (; m_nIndexedIncludes < m_arrIncludes.size(); ++m_nIndexedIncludes)
+    if (const CIncludeInfo* p = m_arrIncludes[m_nIndexedIncludes].get())
+      m_includeIndex[p->m_strName.str()].push_back(static_cast<int>(m_nIndexedIncludes));
+}
+
 int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const {
   if (!info || m_arrIncludes.empty()) return -1;
-  for (size_t v = 0; v < m_arrIncludes.size(); ++v) {
-    const CIncludeInfo* stored = m_arrIncludes[v].get();
+  // Only variants of the same name can match, directly or as the half-turn
+  // equivalent, which keeps the name: the first of them in list order decides.
+  SyncIncludeIndex();
+  auto named = m_includeIndex.find(info->m_strName.str());
+  if (named == m_includeIndex.end()) return -1;
+  for (const int v : named->second) {
+    const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
     if (!stored) continue;
     if (IsSameInclude(bIgnoreRot, bIgnoreMirror, *info, *stored)) return static_cast<int>(v);
     // Mirroring in both axes is a half turn: the same geometry.

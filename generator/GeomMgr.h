@@ -3,6 +3,10 @@
 // sub-programs that decide which sub-programs the output contains.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "generator/NCData.h"
 #include "generator/Trans.h"
 #include "platform/CString.h"
@@ -99,8 +103,14 @@ class CNCGeomMgr {
 
  private:
   void Append(std::unique_ptr<CNCData> p);
+  // Brings the name index up to the variants added since it was last used.
+  void SyncIncludeIndex() const;
 
   int m_nCurGeomData = -1;
   COwnedArray<CNCGeomData> m_arrGeomData;
   COwnedArray<CIncludeInfo> m_arrIncludes;
+  // The variants by sub-program name, in list order: placements of other
+  // names never match, and a layout may place thousands of sub-programs.
+  mutable std::unordered_map<std::string, std::vector<int>> m_includeIndex;
+  mutable size_t m_nIndexedIncludes = 0;
 };
