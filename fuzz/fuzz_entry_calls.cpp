@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "FuzzCommon.h"
 #include "quillmar.h"
@@ -168,9 +169,53 @@ void Take(wchar_t* bstr) {
   QmrBstrFree(bstr);
 }
 
+// A returned text as a string, freed.
+std::wstring TakeText(wchar_t* bstr) {
+  if (!bstr) return std::wstring();
+  std::wstring text(bstr, QmrBstrLen(bstr));
+  QmrBstrFree(bstr);
+  return text;
+}
+
+bool EndsWith(const std::wstring& s, const std::wstring& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Faceting is bounded per arc (the finest step makes 62,832 lines of a full
+// circle), which is correct but seconds of work for every such arc here. So
+// before a generation, through the entry points as a host would: no arc is
+// faceted for the size of its numbers, and a small arc in at most 360 lines a
+// turn. fuzz_template fuzzes faceting on arcs of sane sizes.
+void LimitFaceting() {
+  if (!Qmr_ReadTuneLine || !Qmr_GetStartKey || !Qmr_GetNextTuneLine) return;
+  Qmr_ReadTuneLine(L"REAL rMaxOrdMM 1e300");
+  Qmr_ReadTuneLine(L"REAL rMaxOrdIN 1e300");
+  std::vector<std::wstring> tooFine;
+  wchar_t* first = nullptr;
+  Qmr_GetStartKey(&first);
+  std::wstring key = TakeText(first);
+  for (int guard = 0; !key.empty() && guard < 100000; ++guard) {
+    wchar_t* line = nullptr;
+    wchar_t* next = nullptr;
+    Qmr_GetNextTuneLine(key.c_str(), &line, &next);
+    const std::wstring text = TakeText(line);
+    if (EndsWith(key, L"SmFacet_rLiftAngleDEG") && text.rfind(L"REAL ", 0) == 0) {
+      const double v = std::wcstod(text.c_str() + 5 + key.size(), nullptr);
+      if (v != 0.0 && std::fabs(v) < 1.0) tooFine.push_back(key);
+    }
+    key = TakeText(next);
+  }
+  for (const std::wstring& k : tooFine) Qmr_ReadTuneLine((L"REAL " + k + L" 1").c_str());
+}
+
+// Elements a program may add: each include variant writes its sub-program
+// again, so elements times placements is the work of a generation.
+constexpr int kMaxElements = 256;
+
 void Run(FuzzedDataProvider& in) {
   Args a(in);
   int steps = 0;
+  int elements = 0;
   while (in.remaining_bytes() > 0 && ++steps <= 4096) {
     wchar_t* t1 = nullptr;
     wchar_t* t2 = nullptr;
@@ -248,34 +293,41 @@ void Run(FuzzedDataProvider& in) {
         CALL(Qmr_StartSub, name, x, y, side, grain);
       }
       case 26: {
+        const bool room = ++elements <= kMaxElements;
         const short type = a.Short(), lineType = a.Short();
         double d[6];
         for (double& v : d) v = a.Real();
         const short bridges = a.Short();
-        CALL(Qmr_AddLine, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], bridges);
+        if (room) CALL(Qmr_AddLine, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], bridges);
       }
       case 27: {
+        const bool room = ++elements <= kMaxElements;
         const short type = a.Short(), lineType = a.Short();
         double d[9];
         for (double& v : d) v = a.Real();
-        CALL(Qmr_AddArc, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], a.Short());
+        const short bridges = a.Short();
+        if (room) CALL(Qmr_AddArc, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], bridges);
       }
       case 28: {
+        const bool room = ++elements <= kMaxElements;
         const short type = a.Short(), lineType = a.Short();
         double d[9];
         for (double& v : d) v = a.Real();
-        CALL(Qmr_AddText, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], a.Text());
+        const wchar_t* text = a.Text();
+        if (room) CALL(Qmr_AddText, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], text);
       }
       case 29: {
+        const bool room = ++elements <= kMaxElements;
         const wchar_t* name = a.Text();
         double d[5];
         for (double& v : d) v = a.Real();
-        const int mx = a.Int();
-        CALL(Qmr_AddInclude, name, d[0], d[1], d[2], d[3], d[4], mx, a.Int());
+        const int mx = a.Int(), my = a.Int();
+        if (room) CALL(Qmr_AddInclude, name, d[0], d[1], d[2], d[3], d[4], mx, my);
       }
       case 30:
         CALL(Qmr_OpenCF2File, a.Path().c_str());
       case 31:
+        LimitFaceting();
         CALL(Qmr_End);
       case 32:
         if (Qmr_GetNumOfBuffers) Qmr_GetNumOfBuffers(&s1);
