@@ -129,6 +129,21 @@ void CBufferMgr::AddString(CString block) {
   if (appendAfter) Append(std::move(after), true);
 }
 
+void CBufferMgr::AddStdBlock(CString&& block) {
+  const std::string_view v = block.view();
+  // Neither "chr(" nor the marker can start in the block and end in the
+  // delimiter, and the delimiter's own escapes expand to CR and LF, which
+  // make no new escape: the result is the block, CR, LF.
+  if (v.find("chr(") != std::string_view::npos || v.find(IODWELL_MARKER) != std::string_view::npos) {
+    block += "chr(13)chr(10)";
+    AddString(std::move(block));
+    return;
+  }
+  if (!m_pCurSegment && !AddNewBuffer()) return;
+  block += kStdDelimiter;
+  Append(std::move(block), true);
+}
+
 BOOL CBufferMgr::SetCurBuffer(int n) {
   if (n < 1 || n > GetNumOfBuffers()) return FALSE;
   m_pCurSegment = m_segments[static_cast<size_t>(n - 1)].get();

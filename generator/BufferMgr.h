@@ -33,6 +33,9 @@ class CBufferMgr {
   // none: chr(N) is expanded and the first dwell marker is split off into an
   // entry of its own.
   void AddString(CString block);
+  // AddString(block + "chr(13)chr(10)"): a block without escapes or dwell
+  // marker (nearly all of them) only has the delimiter put at its end.
+  void AddStdBlock(CString&& block);
 
   // Bytes appended to the current segment since it was started, dwell
   // entries not counted.
@@ -46,6 +49,12 @@ class CBufferMgr {
   // out = the first string of the current segment, which is removed; "" when
   // there is no current segment or it is empty.
   void GetNextString(CString& out);
+  // The same string handed to out.assign(const char*, size_t), read in
+  // place; false, and out untouched, when there is none.
+  template <class Out>
+  bool TakeNextString(Out& out) {
+    return m_pCurSegment && m_pCurSegment->Pop(out);
+  }
 
  private:
   void Append(CString&& text, bool counted);

@@ -24,7 +24,7 @@ void CNCDebugMgr::Append(WORD code, std::string_view text, DWORD value) {
   uint64_t tag = static_cast<uint64_t>(text.size()) << 1;
   bool inlineText = true;
   if (code != DEBUG_BLOCK && text.size() <= kInternMaxLen) {
-    auto it = m_internIds.find(std::string(text));
+    auto it = m_internIds.find(text);
     if (it == m_internIds.end() && m_interned.size() < kInternMaxCount) {
       it = m_internIds.emplace(std::string(text), static_cast<uint32_t>(m_interned.size())).first;
       m_interned.emplace_back(text);

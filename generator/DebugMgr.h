@@ -36,6 +36,10 @@ class CNCDebugMgr {
 
   void Add(WORD code, const CString& text, DWORD value = 0xFFFFFFFF);
   void Add(WORD code, CString&& text, DWORD value = 0xFFFFFFFF);
+  void Add(WORD code, std::string_view text, DWORD value = 0xFFFFFFFF) { Append(code, text, value); }
+  void Add(WORD code, const char* text, DWORD value = 0xFFFFFFFF) {
+    Append(code, text ? std::string_view(text) : std::string_view(), value);
+  }
   // Copies kind and text of record i (either pointer may be NULL). Throws
   // std::invalid_argument when i is not in 0 .. GetCount() - 1.
   void GetAt(int i, WORD* pCode, CString* pText) const;
@@ -58,7 +62,11 @@ class CNCDebugMgr {
   int m_nCount = 0;
   std::vector<CPackedPos> m_index;              // where records 0, 64, 128, ... start
   std::vector<std::pair<int, DWORD>> m_values;  // records whose value is not the usual -1
-  std::unordered_map<std::string, uint32_t> m_internIds;
+  struct CViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, uint32_t, CViewHash, std::equal_to<>> m_internIds;
   std::vector<std::string> m_interned;
   // The last record read, so that reading the list in order costs no search.
   mutable int m_nCursor = -1;

@@ -15,9 +15,12 @@ constexpr UINT IDS_COULD_NOT_EVALUATE_WORD = 21260;
 
 using Handler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
 
+using Appender = CTavrinMgr::DirectiveAppender;
+
 struct DirectiveRow {
   UINT id;  // string-table entry of the name
   Handler handler;
+  Appender appender = nullptr;  // the same text appended in place, where it is written per block
 };
 
 CString NoText(CTavrinMgr&, const CAtDirKeywords&) { return CString(); }
@@ -201,6 +204,25 @@ CTavrinMgr::DirectiveHandler CTavrinMgr::FindDirectiveHandler(std::string_view n
   return it != index.end() ? it->second->handler : nullptr;
 }
 
+CTavrinMgr::DirectiveAppender CTavrinMgr::FindDirectiveAppender(std::string_view name) {
+  const auto& index = DirectiveIndex();
+  auto it = index.find(name);
+  return it != index.end() ? it->second->appender : nullptr;
+}
+
+void CTavrinMgr::AppendResolvedDirective(DirectiveHandler handler, DirectiveAppender appender, const CString& name,
+                                         const CAtDirKeywords& kw, CString& out) {
+  if (appender != nullptr) {
+    appender(*this, kw, out);
+    return;
+  }
+  if (handler != nullptr) {
+    out += handler(*this, kw);
+    return;
+  }
+  ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + name);
+}
+
 CString CTavrinMgr::EvaluateResolvedDirective(DirectiveHandler handler, const CString& name, const CAtDirKeywords& kw) {
   if (handler != nullptr) return handler(*this, kw);
   ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + name);
@@ -213,5 +235,11 @@ CString CTavrinMgr::EvaluateDirective(CString word) {
 }
 
 CString CTavrinMgr::GetWordSeparator() {
-  return m_memoUseSpace.Get(m_opts, [this] { return GetBool(KEY_bUseSpace, FALSE, FALSE); }) ? CString(" ") : CString();
+  CString s;
+  AppendWordSeparator(s);
+  return s;
+}
+
+void CTavrinMgr::AppendWordSeparator(CString& out) {
+  if (m_memoUseSpace.Get(m_opts, [this] { return GetBool(KEY_bUseSpace, FALSE, FALSE); })) out += ' ';
 }

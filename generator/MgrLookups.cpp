@@ -31,13 +31,21 @@ double CTavrinMgr::GetReal(const CString& key, double def, BOOL bReport) {
 }
 
 CString CTavrinMgr::GetExpandedText(const CString& key, BOOL bReport) {
-  CString text;
-  if (!m_opts.GetText(key, text)) {
+  CString out;
+  AppendExpandedText(key, out, bReport);
+  return out;
+}
+
+void CTavrinMgr::AppendExpandedText(const CString& key, CString& out, BOOL bReport) {
+  // Read in place: nothing an expansion does changes the tuning.
+  const auto* item = dynamic_cast<const CTextKVItem*>(m_opts.Lookup(key));
+  if (item == nullptr) {
     if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);
-    return CString();
+    return;
   }
-  if (text.IsEmpty()) return text;
-  return ExpandTemplateText(std::move(text));
+  const CString& text = item->GetText();
+  if (text.IsEmpty()) return;
+  ExpandTemplateTextInto(text, out);
 }
 
 BOOL CTavrinMgr::GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport) {

@@ -124,6 +124,7 @@ struct CTavrinMgr::CCompiledTexts {
     enum Kind { Literal, Directive, RunTimeData } kind = Literal;
     CString text;  // the literal text, the run-time data word, or the directive's name
     DirectiveHandler handler = nullptr;
+    DirectiveAppender appender = nullptr;
     std::unique_ptr<CAtDirKeywords> kw;
   };
   struct Text {
@@ -145,6 +146,7 @@ struct CTavrinMgr::CCompiledTexts {
         p.text = CString(piece);
         p.kw = std::make_unique<CAtDirKeywords>(p.text);  // cuts the name before its "["
         p.handler = FindDirectiveHandler(p.text.view());
+        p.appender = FindDirectiveAppender(p.text.view());
         if (IsNumberingDirective(piece.substr(0, piece.find('[')))) t.numbering.emplace_back(piece);
       } else if (piece.size() > 3 && piece.substr(0, 4) == "RTD(") {
         p.kind = Piece::RunTimeData;
@@ -203,7 +205,7 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
     found = m_templateKeys.emplace(name.str(), std::move(k)).first;
   }
   const CTemplateKeys& k = found->second;
-  m_debug.Add(DEBUG_TEMPLATE, CString(std::string_view(k.header)));
+  m_debug.Add(DEBUG_TEMPLATE, std::string_view(k.header));
   if (const CTemplateLineArray* lines = k.lines) {
     const size_t count = lines->size();
     for (size_t i = 0; i < count; ++i) {
@@ -221,10 +223,13 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
 
 void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) {
   if (line == nullptr) return;
-  CString text = line->m_sText;
-  const int bang = text.Find('!');
+  // The line's own text is read in place; only a comment is cut off a copy.
+  const CString& whole = line->m_sText;
+  const int bang = whole.Find('!');
   if (bang == 0) return;
-  if (bang > 0) text = text.Left(bang);
+  CString cut;
+  if (bang > 0) cut = whole.Left(bang);
+  const CString& text = bang > 0 ? cut : whole;
 
   CString out;
   if (!text.IsEmpty()) {
@@ -244,24 +249,33 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
         m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
       }
     }
-    out = ExpandTemplateText(text);
-    if (IsBlankOnly(out)) {
+    CString body;
+    ExpandTemplateTextInto(text, body);
+    if (IsBlankOnly(body)) {
       if (old >= 0) m_ctl.m_nBlockNum = old;
       // A line whose words all came out empty writes nothing; a single
       // character (a lone blank, say) is kept on purpose.
       if (text.GetLength() > 1) return;
     }
     if (!m_strPendingBlock.IsEmpty()) {
-      out = m_strPendingBlock + out;
+      out = std::move(m_strPendingBlock);
       m_strPendingBlock.Empty();
+      out += body;
     } else if (m_ctl.m_bBlockNumOn) {
-      out = BuildNWord() + out;
+      out.str().reserve(body.str().size() + 16);
+      AppendNWord(out);
+      out += body;
+    } else {
+      out = std::move(body);
     }
   }
 
   if (bTerminate) {
     m_debug.Add(DEBUG_BLOCK, out);
-    m_buffers.AddString(AppendBlockDelimiter(std::move(out)));
+    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); }))
+      m_buffers.AddStdBlock(std::move(out));
+    else
+      m_buffers.AddString(AppendBlockDelimiter(std::move(out)));
   } else {
     m_strPendingBlock = std::move(out);
   }
@@ -285,11 +299,17 @@ BOOL CTavrinMgr::ExpandsToItself(const CString& text) const {
 }
 
 CString CTavrinMgr::ExpandTemplateText(CString text) {
-  if (m_bExpandOverflow || m_nExpandWords > kMaxExpandWords) return CString();
+  CString result;
+  ExpandTemplateTextInto(text, result);
+  return result;
+}
+
+void CTavrinMgr::ExpandTemplateTextInto(const CString& text, CString& result) {
+  if (m_bExpandOverflow || m_nExpandWords > kMaxExpandWords) return;
   if (m_nExpandDepth >= kMaxExpandDepth) {
     m_bExpandOverflow = TRUE;  // also stops the expansions of the report itself
     ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
-    return CString();
+    return;
   }
   // Most option texts are plain: one piece, no word, the text itself.
   if (IsPlainText(text)) {
@@ -297,11 +317,14 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
       m_bExpandOverflow = FALSE;
       m_nExpandWords = 0;
     }
-    return text;
+    result += text;
+    return;
   }
+  const size_t start = result.str().size();
+  // The compiled text and its pieces stay in place while they are evaluated:
+  // the table is only emptied between outermost expansions.
   const CCompiledTexts::Text& compiled = CompiledText(*this, text);
   CExpandDepthGuard guard(*this);
-  CString result;
   auto spent = [this, &text] {
     m_nExpandWords = kMaxExpandWords + 1;
     m_bExpandOverflow = TRUE;
@@ -315,7 +338,7 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
     }
     switch (piece.kind) {
       case CCompiledTexts::Piece::Directive:
-        result += EvaluateResolvedDirective(piece.handler, piece.text, *piece.kw);
+        AppendResolvedDirective(piece.handler, piece.appender, piece.text, *piece.kw, result);
         break;
       case CCompiledTexts::Piece::RunTimeData:
         result += EvaluateRunTimeData(piece.text);
@@ -324,10 +347,10 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
         result += piece.text;
         break;
     }
-    if (m_nExpandWords <= kMaxExpandWords && result.GetLength() > kMaxExpandedBytes) spent();
+    if (m_nExpandWords <= kMaxExpandWords && result.str().size() - start > static_cast<size_t>(kMaxExpandedBytes))
+      spent();
   }
-  if (m_nExpandWords > kMaxExpandWords) return CString();
-  return result;
+  if (m_nExpandWords > kMaxExpandWords) result.str().resize(start);
 }
 
 void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {
@@ -369,10 +392,15 @@ CString CTavrinMgr::AppendBlockDelimiter(CString text) {
 }
 
 CString CTavrinMgr::BuildNWord() {
-  CString word = GetExpandedText(KEY_sNWordAddr, FALSE);
+  CString word;
+  AppendNWord(word);
+  return word;
+}
+
+void CTavrinMgr::AppendNWord(CString& out) {
+  AppendExpandedText(KEY_sNWordAddr, out);
   char digits[16];
   auto res = std::to_chars(digits, digits + sizeof(digits), m_ctl.m_nBlockNum);
-  word += std::string_view(digits, static_cast<size_t>(res.ptr - digits));
-  word += GetWordSeparator();
-  return word;
+  out += std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  AppendWordSeparator(out);
 }

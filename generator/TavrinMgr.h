@@ -74,6 +74,8 @@ class CTavrinMgr {
   int GetInt(const CString& key, int def, BOOL bReport = FALSE);
   double GetReal(const CString& key, double def, BOOL bReport = FALSE);
   CString GetExpandedText(const CString& key, BOOL bReport = FALSE);
+  // GetExpandedText appended to out, without a string of its own.
+  void AppendExpandedText(const CString& key, CString& out, BOOL bReport = FALSE);
   BOOL GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport = FALSE);
   CString EvaluateRunTimeData(const CString& word);
   void ReportError(CString msg);
@@ -82,10 +84,13 @@ class CTavrinMgr {
   void OutputTemplate(const CString& name);
   void OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate);
   CString ExpandTemplateText(CString text);
+  // ExpandTemplateText(text) appended to result.
+  void ExpandTemplateTextInto(const CString& text, CString& result);
   void ScanBlockNumDirectives(const CString& text, BOOL* pSet);
   CString ApplyBlockNumDirective(CString word, BOOL* pSet);
   CString AppendBlockDelimiter(CString text);
   CString BuildNWord();
+  void AppendNWord(CString& out);
   // TRUE when ExpandTemplateText(text) would give text itself and change
   // nothing: a text without words, expanded in the present state.
   BOOL ExpandsToItself(const CString& text) const;
@@ -93,12 +98,21 @@ class CTavrinMgr {
   // ---- directive dispatcher (MgrDirectives.cpp)
   CString EvaluateDirective(CString word);
   CString GetWordSeparator();
+  void AppendWordSeparator(CString& out);
   // A directive name looked up once: the handler of the first directive of
   // that name, or null when there is none.
   using DirectiveHandler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
   static DirectiveHandler FindDirectiveHandler(std::string_view name);
   // EvaluateDirective of a word already split into its name and keywords.
   CString EvaluateResolvedDirective(DirectiveHandler handler, const CString& name, const CAtDirKeywords& kw);
+  // The same directives writing their text at the end of out; null when the
+  // directive has only the form above.
+  using DirectiveAppender = void (*)(CTavrinMgr&, const CAtDirKeywords&, CString& out);
+  static DirectiveAppender FindDirectiveAppender(std::string_view name);
+  // EvaluateResolvedDirective appended to out, through the appender when
+  // there is one.
+  void AppendResolvedDirective(DirectiveHandler handler, DirectiveAppender appender, const CString& name,
+                               const CAtDirKeywords& kw, CString& out);
 
   // ---- generation run (MgrGenerate.cpp)
   void GenerateOutput();

@@ -30,9 +30,13 @@ QMR_API int Qmr_GetOutputBuffer(wchar_t** entry) {
   return qmr::WithManager([&](CTavrinMgr& mgr) {
     // Without a place to put it the entry would be lost: it stays.
     if (entry == nullptr) return;
-    CString text;
-    mgr.m_buffers.GetNextString(text);
-    qmr::SetOutText(entry, text);
+    // Widened straight from the buffer into the host's string.
+    struct Widen {
+      qmr::BstrPtr bstr;
+      void assign(const char* s, size_t n) { bstr = qmr::MakeBstr(std::string_view(s, n)); }
+    } out;
+    if (!mgr.m_buffers.TakeNextString(out)) out.assign("", 0);
+    qmr::SetOut(entry, std::move(out.bstr));
   });
 }
 

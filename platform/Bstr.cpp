@@ -40,8 +40,9 @@ BSTR BstrAlloc(const wchar_t* text, std::size_t length) {
   return chars;
 }
 
-BSTR AllocSysString(const CString& text) {
-  const std::string& s = text.str();
+BSTR AllocSysString(const CString& text) { return AllocSysString(text.view()); }
+
+BSTR AllocSysString(std::string_view s) {
   wchar_t* chars = AllocBlock(s.size());
   if (!chars) throw std::bad_alloc();
   for (std::size_t i = 0; i < s.size(); ++i) {

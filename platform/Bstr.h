@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "CString.h"
 #include "quillmar.h"
@@ -20,6 +21,7 @@ BSTR BstrAlloc(const wchar_t* text, std::size_t length);
 // The narrow text made wide through the ANSI code page (Windows-1252), as a
 // new BSTR; every character is kept, NULs included. Throws std::bad_alloc.
 BSTR AllocSysString(const CString& text);
+BSTR AllocSysString(std::string_view text);
 
 // Characters of a BSTR; 0 for NULL.
 std::size_t BstrLen(const wchar_t* bstr);
