@@ -72,24 +72,35 @@ struct AxisWordSpec {
   double last;             // last position on this axis
   CString* lastWord;       // modal memory of the axis
   const CString* address;  // key of the address
+  CTextMemo* addressMemo;  // its text
 };
 
-CString BuildAxisWord(CTavrinMgr& m, const AxisWordSpec& s, BOOL bAbs, BOOL bWord, BOOL bModal) {
+// The number text of an axis word, without a string of its own.
+struct NumText {
+  char buf[400];
+  int len = 0;
+  std::string_view view() const { return std::string_view(buf, static_cast<size_t>(len)); }
+};
+
+void FormatAxisValue(CTavrinMgr& m, int axis, double v, NumText& t) {
+  t.len = FormatNumberText(t.buf, v, AxisWordNDec(m, axis), m.m_bTrimZeros, m.m_bTrimDPoint);
+}
+
+void AppendAxisWord(CTavrinMgr& m, const AxisWordSpec& s, BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
   const double v = bAbs ? s.value : s.value - s.last;
-  const CString text = s.axis == 1 ? m.FormatAx1Value(v) : m.FormatAx2Value(v);
+  NumText text;
+  FormatAxisValue(m, s.axis, v, text);
   if (bModal) {
     if (bAbs) {
-      if (Repeats(*s.lastWord, text)) return CString();
+      if (!s.lastWord->IsEmpty() && s.lastWord->view() == text.view()) return;
     } else if (std::fabs(v) < ZeroLimit(AxisWordNDec(m, s.axis))) {
-      return CString();
+      return;
     }
   }
-  *s.lastWord = text;
-  CString word;
-  if (bWord) word = m.GetExpandedText(*s.address);
-  word += text;
-  word += m.GetWordSeparator();
-  return word;
+  s.lastWord->str().assign(text.buf, static_cast<size_t>(text.len));
+  if (bWord) m.AppendExpandedText(*s.addressMemo, *s.address, out);
+  out += text.view();
+  m.AppendWordSeparator(out);
 }
 
 }  // namespace
@@ -97,25 +108,59 @@ CString BuildAxisWord(CTavrinMgr& m, const AxisWordSpec& s, BOOL bAbs, BOOL bWor
 // ---- point words
 
 CString CTavrinMgr::BuildStartAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  const CString& addr = GetBool(KEY_bStartEndOnBlock, FALSE) ? KEY_sAx1AddrStart : KEY_sAx1Addr;
-  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetStartX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &addr}, bAbs,
-                       bWord, bModal);
+  CString out;
+  AppendStartAx1Word(bAbs, bWord, bModal, out);
+  return out;
 }
 
 CString CTavrinMgr::BuildStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  const CString& addr = GetBool(KEY_bStartEndOnBlock, FALSE) ? KEY_sAx2AddrStart : KEY_sAx2Addr;
-  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetStartY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &addr}, bAbs,
-                       bWord, bModal);
+  CString out;
+  AppendStartAx2Word(bAbs, bWord, bModal, out);
+  return out;
 }
 
 CString CTavrinMgr::BuildEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildAxisWord(*this, {1, m_ctl.m_curItem->GetEndX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &KEY_sAx1Addr}, bAbs,
-                       bWord, bModal);
+  CString out;
+  AppendEndAx1Word(bAbs, bWord, bModal, out);
+  return out;
 }
 
 CString CTavrinMgr::BuildEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildAxisWord(*this, {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr}, bAbs,
-                       bWord, bModal);
+  CString out;
+  AppendEndAx2Word(bAbs, bWord, bModal, out);
+  return out;
+}
+
+void CTavrinMgr::AppendStartAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  const bool onBlock = MemoBool(m_blockMemos.bStartEndOnBlock, KEY_bStartEndOnBlock, FALSE);
+  AppendAxisWord(
+      *this,
+      {1, m_ctl.m_curItem->GetStartX(), m_ctl.m_dLastX, &m_out.m_strLastAx1,
+       onBlock ? &KEY_sAx1AddrStart : &KEY_sAx1Addr, onBlock ? &m_blockMemos.sAx1AddrStart : &m_blockMemos.sAx1Addr},
+      bAbs, bWord, bModal, out);
+}
+
+void CTavrinMgr::AppendStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  const bool onBlock = MemoBool(m_blockMemos.bStartEndOnBlock, KEY_bStartEndOnBlock, FALSE);
+  AppendAxisWord(
+      *this,
+      {2, m_ctl.m_curItem->GetStartY(), m_ctl.m_dLastY, &m_out.m_strLastAx2,
+       onBlock ? &KEY_sAx2AddrStart : &KEY_sAx2Addr, onBlock ? &m_blockMemos.sAx2AddrStart : &m_blockMemos.sAx2Addr},
+      bAbs, bWord, bModal, out);
+}
+
+void CTavrinMgr::AppendEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  AppendAxisWord(
+      *this,
+      {1, m_ctl.m_curItem->GetEndX(), m_ctl.m_dLastX, &m_out.m_strLastAx1, &KEY_sAx1Addr, &m_blockMemos.sAx1Addr}, bAbs,
+      bWord, bModal, out);
+}
+
+void CTavrinMgr::AppendEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  AppendAxisWord(
+      *this,
+      {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr, &m_blockMemos.sAx2Addr}, bAbs,
+      bWord, bModal, out);
 }
 
 // ---- centre words
@@ -126,15 +171,17 @@ void CTavrinMgr::CalcArcCenOffsets(BOOL bAbs, double* i, double* j) {
   // Offsets from the start unless the tuning names another reference; the
   // editor always sets one flag per mode, a tuning without any gets the
   // offsets from the start, as when the keys are missing.
+  CBlockMemos& memo = m_blockMemos;
   bool fromEnd = false, isAbs = false;
   if (bAbs) {
-    if (!GetBool(KEY_bInAbsCenFromStart, TRUE)) {
-      if (GetBool(KEY_bInAbsCenFromEnd, FALSE))
+    if (!MemoBool(memo.bInAbsCenFromStart, KEY_bInAbsCenFromStart, TRUE)) {
+      if (MemoBool(memo.bInAbsCenFromEnd, KEY_bInAbsCenFromEnd, FALSE))
         fromEnd = true;
-      else if (GetBool(KEY_bInAbsCenIsAbs, FALSE))
+      else if (MemoBool(memo.bInAbsCenIsAbs, KEY_bInAbsCenIsAbs, FALSE))
         isAbs = true;
     }
-  } else if (!GetBool(KEY_bInIncCenFromStart, TRUE) && GetBool(KEY_bInIncCenFromEnd, FALSE)) {
+  } else if (!MemoBool(memo.bInIncCenFromStart, KEY_bInIncCenFromStart, TRUE) &&
+             MemoBool(memo.bInIncCenFromEnd, KEY_bInIncCenFromEnd, FALSE)) {
     fromEnd = true;
   }
   if (isAbs) {
@@ -151,36 +198,49 @@ void CTavrinMgr::CalcArcCenOffsets(BOOL bAbs, double* i, double* j) {
 
 namespace {
 
-CString BuildCenWord(CTavrinMgr& m, int axis, BOOL bAbs, BOOL bWord, BOOL bModal) {
-  if (!m.m_ctl.m_curItem->IsArc()) return CString();
+void AppendCenWord(CTavrinMgr& m, int axis, BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  if (!m.m_ctl.m_curItem->IsArc()) return;
   double i = 0.0, j = 0.0;
   m.CalcArcCenOffsets(bAbs, &i, &j);
   const double v = axis == 1 ? i : j;
-  const CString text = axis == 1 ? m.FormatAx1Value(v) : m.FormatAx2Value(v);
+  NumText text;
+  FormatAxisValue(m, axis, v, text);
   CString& last = axis == 1 ? m.m_out.m_strLastCenAx1 : m.m_out.m_strLastCenAx2;
   if (bModal) {
-    if (bAbs && m.GetBool(KEY_bInAbsCenIsAbs, FALSE)) {
-      if (Repeats(last, text)) return CString();
+    if (bAbs && m.MemoBool(m.m_blockMemos.bInAbsCenIsAbs, KEY_bInAbsCenIsAbs, FALSE)) {
+      if (!last.IsEmpty() && last.view() == text.view()) return;
     } else if (std::fabs(v) < ZeroLimit(AxisWordNDec(m, axis))) {
-      return CString();
+      return;
     }
   }
-  last = text;
-  CString word;
-  if (bWord) word = m.GetExpandedText(axis == 1 ? KEY_sCenAx1Addr : KEY_sCenAx2Addr);
-  word += text;
-  word += m.GetWordSeparator();
-  return word;
+  last.str().assign(text.buf, static_cast<size_t>(text.len));
+  if (bWord)
+    m.AppendExpandedText(axis == 1 ? m.m_blockMemos.sCenAx1Addr : m.m_blockMemos.sCenAx2Addr,
+                         axis == 1 ? KEY_sCenAx1Addr : KEY_sCenAx2Addr, out);
+  out += text.view();
+  m.AppendWordSeparator(out);
 }
 
 }  // namespace
 
 CString CTavrinMgr::BuildCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildCenWord(*this, 1, bAbs, bWord, bModal);
+  CString out;
+  AppendCenWord(*this, 1, bAbs, bWord, bModal, out);
+  return out;
 }
 
 CString CTavrinMgr::BuildCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal) {
-  return BuildCenWord(*this, 2, bAbs, bWord, bModal);
+  CString out;
+  AppendCenWord(*this, 2, bAbs, bWord, bModal, out);
+  return out;
+}
+
+void CTavrinMgr::AppendCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  AppendCenWord(*this, 1, bAbs, bWord, bModal, out);
+}
+
+void CTavrinMgr::AppendCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out) {
+  AppendCenWord(*this, 2, bAbs, bWord, bModal, out);
 }
 
 // ---- radius and subtended angle

@@ -31,26 +31,30 @@ enum class PointKind { Start, End, Centre };
 // builders update the modal memory as they go); the result is axis 1 followed
 // by axis 2. MOVETO sets both coordinates of the last position, whichever
 // words were written.
-CString PointWords(CTavrinMgr& m, const CAtDirKeywords& kw, PointKind kind) {
+void AppendPointWords(CTavrinMgr& m, const CAtDirKeywords& kw, PointKind kind, CString& out) {
   const BOOL bAbs = kw.IsAbs(m.m_ctl.m_bAbsMode);
   const BOOL bWord = kw.UseWord(TRUE);
   const BOOL bModal =
-      kw.IsModal(m.GetBool(kind == PointKind::Centre ? KEY_bArcDataModal : KEY_bAxisDataModal, TRUE, FALSE));
-  CString ax1, ax2;
+      kw.IsModal(kind == PointKind::Centre ? m.MemoBool(m.m_blockMemos.bArcDataModal, KEY_bArcDataModal, TRUE)
+                                           : m.MemoBool(m.m_blockMemos.bAxisDataModal, KEY_bAxisDataModal, TRUE));
+  CString ax2;
+  const bool axis1 = kw.UseAxis1(TRUE);
   switch (kind) {
     case PointKind::Start:
-      if (kw.UseAxis2(TRUE)) ax2 = m.BuildStartAx2Word(bAbs, bWord, bModal);
-      if (kw.UseAxis1(TRUE)) ax1 = m.BuildStartAx1Word(bAbs, bWord, bModal);
+      if (kw.UseAxis2(TRUE)) m.AppendStartAx2Word(bAbs, bWord, bModal, ax2);
+      if (axis1) m.AppendStartAx1Word(bAbs, bWord, bModal, out);
       break;
     case PointKind::End:
-      if (kw.UseAxis2(TRUE)) ax2 = m.BuildEndAx2Word(bAbs, bWord, bModal);
-      if (kw.UseAxis1(TRUE)) ax1 = m.BuildEndAx1Word(bAbs, bWord, bModal);
+      if (kw.UseAxis2(TRUE)) m.AppendEndAx2Word(bAbs, bWord, bModal, ax2);
+      if (axis1) m.AppendEndAx1Word(bAbs, bWord, bModal, out);
       break;
     case PointKind::Centre:
-      if (kw.UseAxis2(TRUE)) ax2 = m.BuildCenAx2Word(bAbs, bWord, bModal);
-      if (kw.UseAxis1(TRUE)) ax1 = m.BuildCenAx1Word(bAbs, bWord, bModal);
-      return ax1 + ax2;
+      if (kw.UseAxis2(TRUE)) m.AppendCenAx2Word(bAbs, bWord, bModal, ax2);
+      if (axis1) m.AppendCenAx1Word(bAbs, bWord, bModal, out);
+      out += ax2;
+      return;
   }
+  out += ax2;
   if (kw.IsMoveTo(FALSE)) {
     const CNCData& cur = m.m_ctl.m_curItem.Get();
     if (kind == PointKind::Start) {
@@ -61,12 +65,26 @@ CString PointWords(CTavrinMgr& m, const CAtDirKeywords& kw, PointKind kind) {
       m.m_ctl.m_dLastY = cur.GetEndY();
     }
   }
-  return ax1 + ax2;
+}
+
+CString PointWords(CTavrinMgr& m, const CAtDirKeywords& kw, PointKind kind) {
+  CString out;
+  AppendPointWords(m, kw, kind, out);
+  return out;
 }
 
 CString StartPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::Start); }
 CString EndPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::End); }
 CString CenPt(CTavrinMgr& m, const CAtDirKeywords& kw) { return PointWords(m, kw, PointKind::Centre); }
+void AppendStartPt(CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+  AppendPointWords(m, kw, PointKind::Start, out);
+}
+void AppendEndPt(CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+  AppendPointWords(m, kw, PointKind::End, out);
+}
+void AppendCenPt(CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+  AppendPointWords(m, kw, PointKind::Centre, out);
+}
 
 CString Radius(CTavrinMgr& m, const CAtDirKeywords& kw) {
   return m.BuildRadius(kw.HasKeyword(IDS_KW_ABS), kw.UseWord(TRUE), kw.IsModal(FALSE));
@@ -80,6 +98,16 @@ CString ArcData(CTavrinMgr& m, const CAtDirKeywords& kw) {
   if (m.m_opts.IsArcByRad()) return Radius(m, kw);
   if (m.m_opts.IsArcBySub()) return Subtended(m, kw);
   return CenPt(m, kw);
+}
+
+void AppendArcData(CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+  if (m.m_opts.IsArcByRad()) {
+    out += Radius(m, kw);
+  } else if (m.m_opts.IsArcBySub()) {
+    out += Subtended(m, kw);
+  } else {
+    AppendCenPt(m, kw, out);
+  }
 }
 
 CString TangAuxCode(CTavrinMgr& m, const CString& key) {
@@ -139,12 +167,12 @@ const DirectiveRow kDirectives[] = {
     {20290, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildBlankY(kw); }},
     {20304, IODwell},
     {20275, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strDataSetName; }},
-    {20202, StartPt},
-    {20258, StartPt},  // @IncludePtWords: an include's start point is its call point
-    {20203, EndPt},
+    {20202, StartPt, AppendStartPt},
+    {20258, StartPt, AppendStartPt},  // @IncludePtWords: an include's start point is its call point
+    {20203, EndPt, AppendEndPt},
     {20208, Subtended},
-    {20206, ArcData},
-    {20204, CenPt},
+    {20206, ArcData, AppendArcData},
+    {20204, CenPt, AppendCenPt},
     {20241, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildTextRotWord(kw); }},
     {20233, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildCutWidth(kw); }},
     {20240, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildTextDataWord(kw); }},

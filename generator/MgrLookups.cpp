@@ -48,6 +48,18 @@ void CTavrinMgr::AppendExpandedText(const CString& key, CString& out, BOOL bRepo
   ExpandTemplateTextInto(text, out);
 }
 
+void CTavrinMgr::AppendExpandedText(CTextMemo& memo, const CString& key, CString& out) {
+  const unsigned long long version = m_opts.GetVersion();
+  if (memo.version != version) {
+    const auto* item = dynamic_cast<const CTextKVItem*>(m_opts.Lookup(key));
+    memo.text = item ? &item->GetText() : nullptr;
+    memo.plain = memo.text != nullptr && IsPlainTemplateText(*memo.text);
+    memo.version = version;
+  }
+  if (memo.text == nullptr || memo.text->IsEmpty()) return;
+  ExpandTemplateTextInto(*memo.text, out, memo.plain);
+}
+
 BOOL CTavrinMgr::GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport) {
   if (m_opts.GetMulti(key, lines)) return TRUE;
   if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);

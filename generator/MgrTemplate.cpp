@@ -305,6 +305,12 @@ CString CTavrinMgr::ExpandTemplateText(CString text) {
 }
 
 void CTavrinMgr::ExpandTemplateTextInto(const CString& text, CString& result) {
+  ExpandTemplateTextInto(text, result, IsPlainText(text));
+}
+
+bool CTavrinMgr::IsPlainTemplateText(const CString& text) { return IsPlainText(text); }
+
+void CTavrinMgr::ExpandTemplateTextInto(const CString& text, CString& result, bool bPlain) {
   if (m_bExpandOverflow || m_nExpandWords > kMaxExpandWords) return;
   if (m_nExpandDepth >= kMaxExpandDepth) {
     m_bExpandOverflow = TRUE;  // also stops the expansions of the report itself
@@ -312,7 +318,7 @@ void CTavrinMgr::ExpandTemplateTextInto(const CString& text, CString& result) {
     return;
   }
   // Most option texts are plain: one piece, no word, the text itself.
-  if (IsPlainText(text)) {
+  if (bPlain) {
     if (m_nExpandDepth == 0) {
       m_bExpandOverflow = FALSE;
       m_nExpandWords = 0;
@@ -398,7 +404,7 @@ CString CTavrinMgr::BuildNWord() {
 }
 
 void CTavrinMgr::AppendNWord(CString& out) {
-  AppendExpandedText(KEY_sNWordAddr, out);
+  AppendExpandedText(m_blockMemos.sNWordAddr, KEY_sNWordAddr, out);
   char digits[16];
   auto res = std::to_chars(digits, digits + sizeof(digits), m_ctl.m_nBlockNum);
   out += std::string_view(digits, static_cast<size_t>(res.ptr - digits));

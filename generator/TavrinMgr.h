@@ -55,6 +55,15 @@ struct CTuningMemo {
   }
 };
 
+// A text option read once while the tuning is unchanged: where its text is
+// (the item's own, which stays in place until the tuning changes) and whether
+// it expands to itself.
+struct CTextMemo {
+  unsigned long long version = ~0ull;
+  const CString* text = nullptr;  // null: the key holds no text
+  bool plain = false;
+};
+
 class CTavrinMgr {
  public:
   CTavrinMgr();
@@ -76,6 +85,18 @@ class CTavrinMgr {
   CString GetExpandedText(const CString& key, BOOL bReport = FALSE);
   // GetExpandedText appended to out, without a string of its own.
   void AppendExpandedText(const CString& key, CString& out, BOOL bReport = FALSE);
+  // The same for a key read through a memo (no report when it is missing).
+  void AppendExpandedText(CTextMemo& memo, const CString& key, CString& out);
+  // GetBool/GetInt/GetReal without a report, answered from a memo.
+  BOOL MemoBool(CTuningMemo<BOOL>& memo, const CString& key, BOOL def) {
+    return memo.Get(m_opts, [&] { return GetBool(key, def, FALSE); });
+  }
+  int MemoInt(CTuningMemo<int>& memo, const CString& key, int def) {
+    return memo.Get(m_opts, [&] { return GetInt(key, def, FALSE); });
+  }
+  double MemoReal(CTuningMemo<double>& memo, const CString& key, double def) {
+    return memo.Get(m_opts, [&] { return GetReal(key, def, FALSE); });
+  }
   BOOL GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport = FALSE);
   CString EvaluateRunTimeData(const CString& word);
   void ReportError(CString msg);
@@ -86,6 +107,9 @@ class CTavrinMgr {
   CString ExpandTemplateText(CString text);
   // ExpandTemplateText(text) appended to result.
   void ExpandTemplateTextInto(const CString& text, CString& result);
+  // The same when it is known already whether text is plain (IsPlainText).
+  void ExpandTemplateTextInto(const CString& text, CString& result, bool bPlain);
+  static bool IsPlainTemplateText(const CString& text);
   void ScanBlockNumDirectives(const CString& text, BOOL* pSet);
   CString ApplyBlockNumDirective(CString word, BOOL* pSet);
   CString AppendBlockDelimiter(CString text);
@@ -135,6 +159,13 @@ class CTavrinMgr {
   CString BuildEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal);
   CString BuildCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal);
   CString BuildCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal);
+  // The point words above, appended to out.
+  void AppendStartAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
+  void AppendStartAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
+  void AppendEndAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
+  void AppendEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
+  void AppendCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
+  void AppendCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
   void CalcArcCenOffsets(BOOL bAbs, double* i, double* j);
   CString FormatRadiusValue(BOOL bUnsigned);
   CString BuildRadius(BOOL bUnsigned, BOOL bWord, BOOL bModal);
@@ -262,6 +293,12 @@ class CTavrinMgr {
   CTuningMemo<BOOL> m_memoUseSpace;       // bUseSpace
   CTuningMemo<BOOL> m_memoBlockDelimStd;  // bBlockDelimStd
   CTuningMemo<int> m_memoAxisNDec[2][2];  // [inch][axis] decimals of the axis words
+  // Options the words of every block read, each under its key's name.
+  struct CBlockMemos {
+    CTextMemo sNWordAddr, sAx1Addr, sAx2Addr, sAx1AddrStart, sAx2AddrStart, sCenAx1Addr, sCenAx2Addr;
+    CTuningMemo<BOOL> bStartEndOnBlock, bAxisDataModal, bArcDataModal, bInAbsCenFromStart, bInAbsCenFromEnd,
+        bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
+  } m_blockMemos;
   struct CTemplateKeys {
     std::string header;  // "<" name "tTmpl>"
     const CTemplateLineArray* lines = nullptr;

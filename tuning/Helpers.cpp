@@ -137,6 +137,11 @@ CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
   return FormatNumber(v, nDec, bTrimZeros, bTrimPoint);
 }
 
+int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  static_assert(kNumBuf == 400, "the size the header names");
+  return FormatNumberInto(buf, v, nDec, bTrimZeros, bTrimPoint);
+}
+
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
   char buf[kNumBuf];
   int n = FormatNumberInto(buf, v, nDec, bTrimZeros, bTrimPoint);

@@ -41,6 +41,9 @@ double Pow10(double n);
 CString FormatNumber(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 // The form the generator's word builders call; same result.
 CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+// Writes the FormatNumber text into buf (at least 400 bytes); returns its
+// length.
+int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 // Appends the FormatNumber text to out without a temporary string.
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 
