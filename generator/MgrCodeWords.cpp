@@ -26,10 +26,21 @@ bool Repeats(const CString& last, const CString& word) { return !last.IsEmpty() 
 // ---- mode codes
 
 CString CTavrinMgr::BuildAbsIncCode(BOOL bModal) {
-  CString code = GetExpandedText(m_ctl.m_bAbsMode ? KEY_sAbsCode : KEY_sIncCode);
-  if (bModal && Repeats(m_out.m_strLastAbsInc, code)) return CString();
+  CString out;
+  AppendAbsIncCode(bModal, out);
+  return out;
+}
+
+void CTavrinMgr::AppendAbsIncCode(BOOL bModal, CString& out) {
+  CString code;
+  if (m_ctl.m_bAbsMode)
+    AppendExpandedText(m_blockMemos.sAbsCode, KEY_sAbsCode, code);
+  else
+    AppendExpandedText(m_blockMemos.sIncCode, KEY_sIncCode, code);
+  if (bModal && Repeats(m_out.m_strLastAbsInc, code)) return;
   m_out.m_strLastAbsInc = code;
-  return code + GetWordSeparator();
+  out += code;
+  AppendWordSeparator(out);
 }
 
 CString CTavrinMgr::BuildUnitsCode(BOOL bModal) {
@@ -40,30 +51,51 @@ CString CTavrinMgr::BuildUnitsCode(BOOL bModal) {
 }
 
 CString CTavrinMgr::BuildInterpCode(BOOL bModal) {
+  CString out;
+  AppendInterpCode(bModal, out);
+  return out;
+}
+
+void CTavrinMgr::AppendInterpCode(BOOL bModal, CString& out) {
   CString code = GetInterpCodeText();
-  if (bModal && Repeats(m_out.m_strLastInterp, code)) return CString();
+  if (bModal && Repeats(m_out.m_strLastInterp, code)) return;
   m_out.m_strLastInterp = code;
-  return code + GetWordSeparator();
+  out += code;
+  AppendWordSeparator(out);
 }
 
 CString CTavrinMgr::GetInterpCodeText() {
   const CNCData& cur = m_ctl.m_curItem.Get();
-  CString prefix;
-  if (GetBool(kBoolToolDependInterp, FALSE)) m_opts.GetToolPrefix(prefix, cur.GetType(), TRUE);
+  CBlockMemos& memo = m_blockMemos;
+  const bool toolDepend = MemoBool(memo.bToolDependInterp, kBoolToolDependInterp, FALSE);
 
   const CString* key;
+  CTextMemo* keyMemo;
   if (m_ctl.m_nMoveKind == 0) {
     key = &KEY_sRTCode;
+    keyMemo = &memo.sRTCode;
   } else if (m_ctl.m_nMoveKind == 1) {
     key = &KEY_sLTCode;
+    keyMemo = &memo.sLTCode;
   } else if (!m_ctl.m_bToolDown) {
     key = &KEY_sRTCode;
+    keyMemo = &memo.sRTCode;
   } else if (cur.IsArc()) {
-    key = cur.IsClockwise() ? &KEY_sCWCode : &KEY_sCCWCode;
+    const bool cw = cur.IsClockwise();
+    key = cw ? &KEY_sCWCode : &KEY_sCCWCode;
+    keyMemo = cw ? &memo.sCWCode : &memo.sCCWCode;
   } else {
     key = &KEY_sLTCode;
+    keyMemo = &memo.sLTCode;
   }
-  return GetExpandedText(prefix + *key);
+  if (toolDepend) {
+    CString prefix;
+    m_opts.GetToolPrefix(prefix, cur.GetType(), TRUE);
+    return GetExpandedText(prefix + *key);
+  }
+  CString text;
+  AppendExpandedText(*keyMemo, *key, text);
+  return text;
 }
 
 // ---- element values

@@ -151,6 +151,9 @@ const DirectiveRow kDirectives[] = {
     {20280,
      [](CTavrinMgr& m, const CAtDirKeywords& kw) {
        return m.BuildAbsIncCode(kw.IsModal(m.GetBool(KEY_bMCodeModal, TRUE, FALSE)));
+     },
+     [](CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+       m.AppendAbsIncCode(kw.IsModal(m.MemoBool(m.m_blockMemos.bMCodeModal, KEY_bMCodeModal, TRUE)), out);
      }},
     {20281,
      [](CTavrinMgr& m, const CAtDirKeywords& kw) {
@@ -159,8 +162,12 @@ const DirectiveRow kDirectives[] = {
     {20201,
      [](CTavrinMgr& m, const CAtDirKeywords& kw) {
        return m.BuildInterpCode(kw.IsModal(m.GetBool(KEY_bICodesModal, TRUE, FALSE)));
+     },
+     [](CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) {
+       m.AppendInterpCode(kw.IsModal(m.MemoBool(m.m_blockMemos.bICodesModal, KEY_bICodesModal, TRUE)), out);
      }},
-    {20236, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildSpeedWords(kw); }},
+    {20236, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildSpeedWords(kw); },
+     [](CTavrinMgr& m, const CAtDirKeywords& kw, CString& out) { m.AppendSpeedWords(kw, out); }},
     {20271, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strTime; }},
     {20270, [](CTavrinMgr& m, const CAtDirKeywords&) { return m.m_ctl.m_strDate; }},
     {20289, [](CTavrinMgr& m, const CAtDirKeywords& kw) { return m.BuildBlankX(kw); }},

@@ -36,27 +36,42 @@ const CString kV4{"sV4"};
 
 CString CTavrinMgr::BuildSpeedWords(const CAtDirKeywords& kw) {
   CString result;
-  CString separator = GetWordSeparator();
-  BOOL bModal = kw.IsModal(GetBool(KEY_Speed_bModal, TRUE));
+  AppendSpeedWords(kw, result);
+  return result;
+}
 
-  CString a1 = GetExpandedText(KEY_Speed_sParam1Addr);
+void CTavrinMgr::AppendSpeedWords(const CAtDirKeywords& kw, CString& out) {
+  CBlockMemos& memo = m_blockMemos;
+  const BOOL bModal = kw.IsModal(MemoBool(memo.bSpeedModal, KEY_Speed_bModal, TRUE));
+
+  // Both addresses are expanded whether they are written or not, as before.
+  CString a1;
+  AppendExpandedText(memo.sSpeedParam1Addr, KEY_Speed_sParam1Addr, a1);
   if (kw.UseAxis1(TRUE)) {
     CString s = CalcCurToolSpeed(TRUE);
     // An unchanged first speed silences the whole word, the second included.
-    if (bModal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return CString();
+    if (bModal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return;
     m_out.m_strLastSpeed1 = s;
-    if (!s.IsEmpty()) result += a1 + s + separator;
+    if (!s.IsEmpty()) {
+      out += a1;
+      out += s;
+      AppendWordSeparator(out);
+    }
   }
 
-  CString a2 = GetExpandedText(KEY_Speed_sParam2Addr);
-  if (GetBool(KEY_Speed_b2Params, FALSE) && kw.UseAxis2(TRUE)) {
+  CString a2;
+  AppendExpandedText(memo.sSpeedParam2Addr, KEY_Speed_sParam2Addr, a2);
+  if (MemoBool(memo.bSpeed2Params, KEY_Speed_b2Params, FALSE) && kw.UseAxis2(TRUE)) {
     CString s = CalcCurToolSpeed(FALSE);
     if (!(bModal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s)) {
       m_out.m_strLastSpeed2 = s;
-      if (!s.IsEmpty()) result += a2 + s + separator;
+      if (!s.IsEmpty()) {
+        out += a2;
+        out += s;
+        AppendWordSeparator(out);
+      }
     }
   }
-  return result;
 }
 
 CString CTavrinMgr::CalcCurToolSpeed(BOOL bParam1) {

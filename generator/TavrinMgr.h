@@ -194,6 +194,9 @@ class CTavrinMgr {
   CString BuildUnitsCode(BOOL bModal);
   CString BuildInterpCode(BOOL bModal);
   CString GetInterpCodeText();
+  // The codes above appended to out.
+  void AppendAbsIncCode(BOOL bModal, CString& out);
+  void AppendInterpCode(BOOL bModal, CString& out);
   CString BuildLineType();
   CString BuildArcSign();
   CString BuildToolId();
@@ -224,6 +227,7 @@ class CTavrinMgr {
 
   // ---- speed words (MgrSpeed.cpp)
   CString BuildSpeedWords(const CAtDirKeywords& kw);
+  void AppendSpeedWords(const CAtDirKeywords& kw, CString& out);
   CString CalcCurToolSpeed(BOOL bParam1);
   BOOL CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out);
   // CalcSpeed itself; CalcSpeed answers from a memo where it can.
@@ -296,8 +300,10 @@ class CTavrinMgr {
   // Options the words of every block read, each under its key's name.
   struct CBlockMemos {
     CTextMemo sNWordAddr, sAx1Addr, sAx2Addr, sAx1AddrStart, sAx2AddrStart, sCenAx1Addr, sCenAx2Addr;
+    CTextMemo sSpeedParam1Addr, sSpeedParam2Addr, sRTCode, sLTCode, sCWCode, sCCWCode, sAbsCode, sIncCode;
     CTuningMemo<BOOL> bStartEndOnBlock, bAxisDataModal, bArcDataModal, bInAbsCenFromStart, bInAbsCenFromEnd,
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
+    CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal;
   } m_blockMemos;
   struct CTemplateKeys {
     std::string header;  // "<" name "tTmpl>"
