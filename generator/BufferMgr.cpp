@@ -129,19 +129,20 @@ void CBufferMgr::AddString(CString block) {
   if (appendAfter) Append(std::move(after), true);
 }
 
-void CBufferMgr::AddStdBlock(CString&& block) {
-  const std::string_view v = block.view();
+void CBufferMgr::AddStdBlock(std::string_view block) {
   // Neither "chr(" nor the marker can start in the block and end in the
   // delimiter, and the delimiter's own escapes expand to CR and LF, which
   // make no new escape: the result is the block, CR, LF.
-  if (v.find("chr(") != std::string_view::npos || v.find(IODWELL_MARKER) != std::string_view::npos) {
-    block += "chr(13)chr(10)";
-    AddString(std::move(block));
+  if (block.find("chr(") != std::string_view::npos || block.find(IODWELL_MARKER) != std::string_view::npos) {
+    CString text(block);
+    text += "chr(13)chr(10)";
+    AddString(std::move(text));
     return;
   }
   if (!m_pCurSegment && !AddNewBuffer()) return;
-  block += kStdDelimiter;
-  Append(std::move(block), true);
+  const int len = static_cast<int>(block.size()) + 2;
+  m_nCurBytes = (m_nCurBytes > INT_MAX - len) ? INT_MAX : m_nCurBytes + len;
+  m_pCurSegment->Push(block, kStdDelimiter);
 }
 
 BOOL CBufferMgr::SetCurBuffer(int n) {

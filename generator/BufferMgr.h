@@ -35,7 +35,7 @@ class CBufferMgr {
   void AddString(CString block);
   // AddString(block + "chr(13)chr(10)"): a block without escapes or dwell
   // marker (nearly all of them) only has the delimiter put at its end.
-  void AddStdBlock(CString&& block);
+  void AddStdBlock(std::string_view block);
 
   // Bytes appended to the current segment since it was started, dwell
   // entries not counted.

@@ -231,7 +231,17 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
   if (bang > 0) cut = whole.Left(bang);
   const CString& text = bang > 0 ? cut : whole;
 
-  CString out;
+  // The block is made in a string kept from one block to the next, so that
+  // writing it needs no new memory; a line written while another is being
+  // made (nothing does that now) gets a string of its own.
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(m_nLineDepth);
+  CString own;
+  CString& out = m_nLineDepth == 1 ? m_strBlockScratch : own;
+  out.Empty();
   if (!text.IsEmpty()) {
     int old = m_ctl.m_nBlockNum;
     BOOL bSet = FALSE;
@@ -249,35 +259,32 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
         m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
       }
     }
-    CString body;
-    ExpandTemplateTextInto(text, body);
-    if (IsBlankOnly(body)) {
+    ExpandTemplateTextInto(text, out);
+    if (IsBlankOnly(out)) {
       if (old >= 0) m_ctl.m_nBlockNum = old;
       // A line whose words all came out empty writes nothing; a single
       // character (a lone blank, say) is kept on purpose.
       if (text.GetLength() > 1) return;
     }
+    // What goes in front is made after the words, as their effects require.
     if (!m_strPendingBlock.IsEmpty()) {
-      out = std::move(m_strPendingBlock);
+      out.str().insert(0, m_strPendingBlock.str());
       m_strPendingBlock.Empty();
-      out += body;
     } else if (m_ctl.m_bBlockNumOn) {
-      out.str().reserve(body.str().size() + 16);
-      AppendNWord(out);
-      out += body;
-    } else {
-      out = std::move(body);
+      CString nword;
+      AppendNWord(nword);
+      out.str().insert(0, nword.str());
     }
   }
 
   if (bTerminate) {
-    m_debug.Add(DEBUG_BLOCK, out);
+    m_debug.Add(DEBUG_BLOCK, out.view());
     if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); }))
-      m_buffers.AddStdBlock(std::move(out));
+      m_buffers.AddStdBlock(out.view());
     else
-      m_buffers.AddString(AppendBlockDelimiter(std::move(out)));
+      m_buffers.AddString(AppendBlockDelimiter(out));
   } else {
-    m_strPendingBlock = std::move(out);
+    m_strPendingBlock = out;
   }
 }
 

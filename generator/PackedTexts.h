@@ -121,6 +121,16 @@ class CPackedQueue {
     if (!text.empty()) std::memcpy(p, text.data(), text.size());
     ++m_nCount;
   }
+  // The text a + b.
+  void Push(std::string_view a, std::string_view b) {
+    const size_t n = a.size() + b.size();
+    CPackedPos pos;
+    char* p = m_bytes.Reserve(packed::VarSize(n) + n, &pos);
+    p = packed::PutVar(p, n);
+    if (!a.empty()) std::memcpy(p, a.data(), a.size());
+    if (!b.empty()) std::memcpy(p + a.size(), b.data(), b.size());
+    ++m_nCount;
+  }
   bool IsEmpty() const { return m_nCount == 0; }
   size_t GetCount() const { return m_nCount; }
   // The first text, removed; false when there is none.

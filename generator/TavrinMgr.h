@@ -272,6 +272,9 @@ class CTavrinMgr {
   CBufferMgr m_buffers;
   CNCGeomMgr m_geom;
   CString m_strPendingBlock;
+  // The block being made (MgrTemplate.cpp) and how deep lines are nested.
+  CString m_strBlockScratch;
+  int m_nLineDepth = 0;
   BOOL m_bTrimZeros = FALSE;
   BOOL m_bTrimDPoint = FALSE;
   BOOL m_bErrorsAsComments = FALSE;
