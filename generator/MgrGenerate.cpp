@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
@@ -300,14 +301,18 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
       m_ctl.m_bToolDirSet = TRUE;
     }
     facets.clear();
-  } else if (dynamic_cast<CNCLineData*>(cur) != nullptr) {
-    OutputLine(cur, next, *t, FALSE);
-  } else if (dynamic_cast<CNCArcData*>(cur) != nullptr) {
-    OutputArc(cur, next, *t);
-  } else if (dynamic_cast<CNCTextData*>(cur) != nullptr) {
-    OutputText(cur, next, *t);
-  } else if (dynamic_cast<CNCIncludeData*>(cur) != nullptr) {
-    OutputInclude(cur, next, *t);
+  } else {
+    // The element classes are final: the exact type answers as a cast would.
+    const std::type_info& kind = typeid(*cur);
+    if (kind == typeid(CNCLineData)) {
+      OutputLine(cur, next, *t, FALSE);
+    } else if (kind == typeid(CNCArcData)) {
+      OutputArc(cur, next, *t);
+    } else if (kind == typeid(CNCTextData)) {
+      OutputText(cur, next, *t);
+    } else if (kind == typeid(CNCIncludeData)) {
+      OutputInclude(cur, next, *t);
+    }
   }
 
   if (bCut) {

@@ -74,7 +74,7 @@ class CNCNullData : public CNCData {
   BOOL IsSameElement(const CNCData& o) const override;
 };
 
-class CNCLineData : public CNCData {
+class CNCLineData final : public CNCData {
  public:
   CNCLineData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double bridgeWidth,
               int bridgeNum);
@@ -107,7 +107,7 @@ class CNCLineData : public CNCData {
   double m_dBridgeWidth;
 };
 
-class CNCArcData : public CNCData {
+class CNCArcData final : public CNCData {
  public:
   // radius: signed, > 0 clockwise.
   CNCArcData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc, double yc,
@@ -165,7 +165,7 @@ class CNCArcData : public CNCData {
   double m_dRatioX, m_dRatioY;  // axis ratios of the last transform
 };
 
-class CNCTextData : public CNCData {
+class CNCTextData final : public CNCData {
  public:
   CNCTextData(int type, int lineType, double x1, double y1, double x2, double y2, double len1, double rotation,
               double ang2, double len2, double height, const CString& text);
@@ -202,7 +202,7 @@ class CNCTextData : public CNCData {
   CString m_strText;
 };
 
-class CNCIncludeData : public CNCData {
+class CNCIncludeData final : public CNCData {
  public:
   CNCIncludeData(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX, int mirrorY);
 

@@ -45,10 +45,16 @@ BSTR AllocSysString(const CString& text) { return AllocSysString(text.view()); }
 BSTR AllocSysString(std::string_view s) {
   wchar_t* chars = AllocBlock(s.size());
   if (!chars) throw std::bad_alloc();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    // ASCII, nearly all of an NC program, is the same in both.
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    chars[i] = c < 0x80 ? static_cast<wchar_t>(c) : AnsiToWideChar(c);
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  // ASCII, nearly all of an NC program, is the same in both: such a text is
+  // widened in one plain loop, the others through the table.
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < n; ++i) high |= in[i];
+  if (high < 0x80) {
+    for (std::size_t i = 0; i < n; ++i) chars[i] = static_cast<wchar_t>(in[i]);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) chars[i] = in[i] < 0x80 ? static_cast<wchar_t>(in[i]) : AnsiToWideChar(in[i]);
   }
   return chars;
 }

@@ -43,19 +43,17 @@ char* FixedDigits(char* p, double v, int prec) {
   if (!(std::fabs(x) < 0x1p40)) return nullptr;  // also NaN and infinities
   const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
   if (std::fabs(x - r) > 0.25) return nullptr;
-  unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
-  char tmp[24];
-  int n = 0;
-  do {
-    tmp[n++] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits != 0);
-  while (n <= prec) tmp[n++] = '0';
+  const unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
+  const unsigned long long unit = static_cast<unsigned long long>(kPow10[prec]);
   if (v < 0.0) *p++ = '-';  // also when the digits are all zeros, as printf writes it
-  for (int i = n - 1; i >= prec; --i) *p++ = tmp[i];
+  p = std::to_chars(p, p + 24, digits / unit).ptr;
   *p++ = '.';
-  for (int i = prec - 1; i >= 0; --i) *p++ = tmp[i];
-  return p;
+  unsigned long long frac = digits % unit;
+  for (int i = prec - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return p + prec;
 }
 
 // Writes the FormatNumber text into buf; returns its length.
