@@ -2,6 +2,8 @@
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,6 +137,19 @@ struct CTavrinMgr::CCompiledTexts {
   // table is emptied when it grows past this, between two expansions.
   static constexpr size_t kMaxTexts = 4096;
   std::unordered_map<std::string, Text> texts;
+  // The texts asked for last, by the address of the asker's text: template
+  // lines and option texts stay where they are, so the same few come back
+  // again and again. A hit also needs the same bytes.
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* key = nullptr;  // in texts
+    const Text* text = nullptr;
+  };
+  static constexpr size_t kRecent = 64;
+  Recent recent[kRecent];
+  void ForgetRecent() {
+    for (Recent& r : recent) r = Recent();
+  }
 
   static Text Compile(std::string_view source) {
     Text t;
@@ -162,12 +177,25 @@ struct CTavrinMgr::CCompiledTexts {
 
 const CTavrinMgr::CCompiledTexts::Text& CompiledText(CTavrinMgr& m, const CString& text) {
   if (!m.m_pCompiledTexts) m.m_pCompiledTexts = std::make_shared<CTavrinMgr::CCompiledTexts>();
-  auto& texts = m.m_pCompiledTexts->texts;
+  CTavrinMgr::CCompiledTexts& table = *m.m_pCompiledTexts;
+  const std::string_view v = text.view();
+  const uintptr_t a = reinterpret_cast<uintptr_t>(v.data());
+  CTavrinMgr::CCompiledTexts::Recent& r = table.recent[((a >> 4) ^ (a >> 10)) % CTavrinMgr::CCompiledTexts::kRecent];
+  if (r.data == v.data() && r.key != nullptr && *r.key == v) return *r.text;
+  auto& texts = table.texts;
   auto it = texts.find(text.str());
-  if (it != texts.end()) return it->second;
-  // Only between expansions: an expansion in progress holds on to its text.
-  if (texts.size() >= CTavrinMgr::CCompiledTexts::kMaxTexts && m.m_nExpandDepth == 0) texts.clear();
-  return texts.emplace(text.str(), CTavrinMgr::CCompiledTexts::Compile(text.view())).first->second;
+  if (it == texts.end()) {
+    // Only between expansions: an expansion in progress holds on to its text.
+    if (texts.size() >= CTavrinMgr::CCompiledTexts::kMaxTexts && m.m_nExpandDepth == 0) {
+      texts.clear();
+      table.ForgetRecent();
+    }
+    it = texts.emplace(text.str(), CTavrinMgr::CCompiledTexts::Compile(text.view())).first;
+  }
+  r.data = v.data();
+  r.key = &it->first;
+  r.text = &it->second;
+  return it->second;
 }
 
 void SplitTemplateWords(CString text, CStringArray* out) {
@@ -181,7 +209,15 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
   const unsigned long long version = m_opts.GetVersion();
   if (version != m_nTemplateKeysVersion) {
     m_templateKeys.clear();
+    for (CTemplateRecent& r : m_templateRecent) r = CTemplateRecent();
     m_nTemplateKeysVersion = version;
+  }
+  const std::string_view nameView = name.view();
+  const uintptr_t addr = reinterpret_cast<uintptr_t>(nameView.data());
+  CTemplateRecent& recent = m_templateRecent[((addr >> 3) ^ (addr >> 9)) % std::size(m_templateRecent)];
+  if (recent.data == nameView.data() && recent.name != nullptr && *recent.name == nameView) {
+    WriteTemplate(*recent.keys);
+    return;
   }
   auto found = m_templateKeys.find(name.str());
   if (found == m_templateKeys.end()) {
@@ -204,7 +240,13 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
     k.bClearInterp = GetBool(withSuffix(SUFFIX_bClearInterp), FALSE, FALSE);
     found = m_templateKeys.emplace(name.str(), std::move(k)).first;
   }
-  const CTemplateKeys& k = found->second;
+  recent.data = nameView.data();
+  recent.name = &found->first;
+  recent.keys = &found->second;
+  WriteTemplate(found->second);
+}
+
+void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
   m_debug.Add(DEBUG_TEMPLATE, std::string_view(k.header));
   if (const CTemplateLineArray* lines = k.lines) {
     const size_t count = lines->size();

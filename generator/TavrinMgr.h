@@ -103,6 +103,9 @@ class CTavrinMgr {
 
   // ---- template engine (MgrTemplate.cpp)
   void OutputTemplate(const CString& name);
+  struct CTemplateKeys;
+  // The lines and flags of a template read already, written.
+  void WriteTemplate(const CTemplateKeys& keys);
   void OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate);
   CString ExpandTemplateText(CString text);
   // ExpandTemplateText(text) appended to result.
@@ -324,6 +327,14 @@ class CTavrinMgr {
   // The keys of each template by its name, read once per version.
   unsigned long long m_nTemplateKeysVersion = ~0ull;
   std::unordered_map<std::string, CTemplateKeys> m_templateKeys;
+  // The templates asked for last, by the address of the name's text; a hit
+  // also needs the same name (the table's nodes stay in place).
+  struct CTemplateRecent {
+    const char* data = nullptr;
+    const std::string* name = nullptr;
+    const CTemplateKeys* keys = nullptr;
+  };
+  CTemplateRecent m_templateRecent[32];
 };
 
 // Free functions of the word builders.
