@@ -27,6 +27,8 @@ CString ToolPrefix(const CTavrinOpts& opts, int tool, BOOL bPhysical) {
   return prefix;
 }
 
+long long ToolKey(int tool, BOOL bPhysical) { return static_cast<long long>(tool) * 2 + (bPhysical ? 1 : 0); }
+
 CString TypeMessage(UINT id, int type) {
   CString msg;
   msg.Format(LoadResString(id).c_str(), type);
@@ -53,7 +55,7 @@ int QuarterRoundedDown(int n) { return n >= 0 ? n / 4 : -((-(n + 1)) / 4) - 1; }
 
 void CTavrinMgr::OutputLine(CNCData* line, CNCData* next, const CTrans& trans, BOOL bFacet) {
   if (line == nullptr) return;
-  if (ToolPrefix(m_opts, line->GetType(), TRUE).IsEmpty()) {
+  if (ToolPrefixOf(line->GetType(), TRUE).IsEmpty()) {
     ReportError(TypeMessage(IDS_LINE_TYPE_NO_TOOL, line->GetType()));
     return;
   }
@@ -71,7 +73,7 @@ void CTavrinMgr::OutputLine(CNCData* line, CNCData* next, const CTrans& trans, B
 
 void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
   if (arc == nullptr) return;
-  if (ToolPrefix(m_opts, arc->GetType(), TRUE).IsEmpty()) {
+  if (ToolPrefixOf(arc->GetType(), TRUE).IsEmpty()) {
     ReportError(TypeMessage(IDS_ARC_TYPE_NO_TOOL, arc->GetType()));
     return;
   }
@@ -165,7 +167,7 @@ void CTavrinMgr::OutputText(CNCData* text, CNCData* next, const CTrans& trans) {
     ReportError(LoadResString(IDS_TEXT_NOT_SUPPORTED));
     return;
   }
-  if (ToolPrefix(m_opts, text->GetType(), TRUE).IsEmpty()) {
+  if (ToolPrefixOf(text->GetType(), TRUE).IsEmpty()) {
     ReportError(TypeMessage(IDS_LINE_TYPE_NO_TOOL, text->GetType()));
     return;
   }
@@ -219,8 +221,8 @@ void CTavrinMgr::ToolOn(BOOL bForce) {
   if (m_out.m_nToolOn > 0 && !bForce) return;
   if (m_out.m_nCurTool <= 0) return;
   m_ctl.m_bToolDown = TRUE;
-  const CString phys = ToolPrefix(m_opts, m_out.m_nCurTool, TRUE);
-  const CString own = ToolPrefix(m_opts, m_out.m_nCurTool, FALSE);
+  const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
+  const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
   if (!m_bKeepTool && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOn_);
   if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOn_);
   m_out.m_nToolOn = 1;
@@ -234,8 +236,8 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   if (m_out.m_nToolOn == 0 && !bEffForce) return;
   m_ctl.m_bToolDown = FALSE;
   if (m_out.m_nCurTool > 0) {
-    const CString phys = ToolPrefix(m_opts, m_out.m_nCurTool, TRUE);
-    const CString own = ToolPrefix(m_opts, m_out.m_nCurTool, FALSE);
+    const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
+    const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
     if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOff_);
     if (!bKeep && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOff_);
   }
@@ -278,12 +280,33 @@ BOOL CTavrinMgr::IsAtLastOutputPos(double x, double y) {
 
 BOOL CTavrinMgr::IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double /*angleDeg*/) {
   const double d = Distance(x1, y1, x2, y2);
-  const CString prefix = ToolPrefix(m_opts, m_out.m_nCurTool, TRUE);
-  double m = GetReal(prefix + KEY_rMinMoveMM, 0.0005);
+  CToolMemo& tool = ToolMemo(m_out.m_nCurTool, TRUE);
+  if (!tool.minMoveKnown) {
+    tool.minMove = GetReal(tool.prefix + KEY_rMinMoveMM, 0.0005);
+    tool.minMoveKnown = true;
+  }
+  double m = tool.minMove;
   m_ctl.m_trans.ScaleLength(m, FALSE);
   if (d > m) return FALSE;
-  if (!m_opts.IsTangential(prefix)) return TRUE;
+  if (!IsTangentialTool(tool)) return TRUE;
   // A knife may only travel down along its own line.
   const double a = toolDirDeg * kDegree;
   return std::fabs(std::cos(a) * (y2 - y1) - std::sin(a) * (x2 - x1)) < 0.0005 ? TRUE : FALSE;
+}
+
+CTavrinMgr::CToolMemo& CTavrinMgr::ToolMemo(int tool, BOOL bPhysical) {
+  CToolMemo& memo = (tool >= -1 && tool <= 62) ? m_toolMemos[bPhysical ? 1 : 0][tool + 1]
+                                               : m_otherToolMemos[ToolKey(tool, bPhysical)];
+  const unsigned long long version = m_opts.GetVersion();
+  if (memo.version != version) {
+    memo = CToolMemo();
+    m_opts.GetToolPrefix(memo.prefix, tool, bPhysical);
+    memo.version = version;
+  }
+  return memo;
+}
+
+BOOL CTavrinMgr::IsTangentialTool(CToolMemo& memo) {
+  if (memo.tangential < 0) memo.tangential = m_opts.IsTangential(memo.prefix) ? 1 : 0;
+  return memo.tangential ? TRUE : FALSE;
 }

@@ -50,11 +50,10 @@ BOOL CTavrinMgr::CanFlyBetween(CNCData* cur, CNCData* next, double maxDevDeg) {
 }
 
 void CTavrinMgr::FlyPreCheck() {
-  if (!GetBool(KEY_Fly_bSupport, FALSE)) return;
+  if (!MemoBool(m_blockMemos.bFlySupport, KEY_Fly_bSupport, FALSE)) return;
   CNCData* cur = &m_ctl.m_curItem.Get();
   CNCData* next = &m_ctl.m_nextItem.Get();
-  CString prefix;
-  m_opts.GetToolPrefix(prefix, cur->GetType(), TRUE);
+  const CString& prefix = ToolPrefixOf(cur->GetType(), TRUE);
   if (prefix.IsEmpty()) return;
 
   if (!m_ctl.m_bFlyMode) {

@@ -259,7 +259,8 @@ void CTavrinMgr::OutputGeomData(int prog, CTrans* t) {
 
 void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
   if (cur == nullptr || t == nullptr) return;
-  const CString prefix = ToolPrefix(m_opts, cur->GetType(), TRUE);
+  CToolMemo& tool = ToolMemo(cur->GetType(), TRUE);
+  const CString& prefix = tool.prefix;
   m_ctl.SetCurItems(&m_opts, cur, next, *t);
 
   const bool bCut = cur->IsLine() || cur->IsArc();
@@ -283,7 +284,8 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
     }
     if (bTooLarge) {
       FacetArcByTol(cur, GetReal(KEY_rFacetTolMM, 0.01), &facets);
-    } else if (GetBool(prefix + KEY_SmFacet_bUse, FALSE) &&
+    } else if ((tool.smFacetUse < 0 ? (tool.smFacetUse = GetBool(prefix + KEY_SmFacet_bUse, FALSE) ? 1 : 0)
+                                    : tool.smFacetUse) != 0 &&
                std::fabs(cur->GetRadius()) <= GetReal(prefix + KEY_SmFacet_rMaxRadiusMM, 0.0)) {
       double liftDeg = 0.0;
       if (m_opts.GetReal(prefix + KEY_SmFacet_rLiftAngleDEG, liftDeg)) {

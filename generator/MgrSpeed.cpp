@@ -75,8 +75,7 @@ void CTavrinMgr::AppendSpeedWords(const CAtDirKeywords& kw, CString& out) {
 }
 
 CString CTavrinMgr::CalcCurToolSpeed(BOOL bParam1) {
-  CString prefix;
-  m_opts.GetToolPrefix(prefix, m_out.m_nCurTool, FALSE);
+  const CString& prefix = ToolPrefixOf(m_out.m_nCurTool, FALSE);
   CString out;
   if (!CalcSpeed(prefix, bParam1, out)) return CString();
   return out;

@@ -31,8 +31,9 @@ double AngleDiff(double a, double b, BOOL b180Sym) {
 
 BOOL CTavrinMgr::IsLiftNeeded(BOOL bForce) {
   if (bForce) return TRUE;
-  const CString prefix = PhysicalPrefix(m_opts, m_out.m_nCurTool);
-  if (prefix.IsEmpty() || !m_opts.IsTangential(prefix)) return FALSE;
+  CToolMemo& tool = ToolMemo(m_out.m_nCurTool, TRUE);
+  const CString& prefix = tool.prefix;
+  if (prefix.IsEmpty() || !IsTangentialTool(tool)) return FALSE;
   if (!m_ctl.m_bToolDirSet) return TRUE;
   const double turn =
       std::fabs(AngleDiff(m_ctl.m_curItem->GetStartAngle(FALSE), m_ctl.m_dToolDir, m_opts.IsTangential180Sym(prefix))) /

@@ -309,8 +309,25 @@ class CTavrinMgr {
     CTextMemo sSpeedParam1Addr, sSpeedParam2Addr, sRTCode, sLTCode, sCWCode, sCCWCode, sAbsCode, sIncCode;
     CTuningMemo<BOOL> bStartEndOnBlock, bAxisDataModal, bArcDataModal, bInAbsCenFromStart, bInAbsCenFromEnd,
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
-    CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal;
+    CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
   } m_blockMemos;
+  // Per tool and kind (own, physical): the key prefix and what the generator
+  // asks of it for every element, kept while the tuning is unchanged.
+  struct CToolMemo {
+    unsigned long long version = ~0ull;
+    CString prefix;
+    signed char tangential = -1;  // IsTangential(prefix); -1 not asked yet
+    signed char smFacetUse = -1;  // GetBool(prefix + SmFacet_bUse, FALSE)
+    bool minMoveKnown = false;
+    double minMove = 0.0;  // GetReal(prefix + rMinMoveMM, 0.0005)
+  };
+  CToolMemo& ToolMemo(int tool, BOOL bPhysical);
+  // GetToolPrefix through the memo. The text stays in place while the tuning
+  // is unchanged.
+  const CString& ToolPrefixOf(int tool, BOOL bPhysical) { return ToolMemo(tool, bPhysical).prefix; }
+  BOOL IsTangentialTool(CToolMemo& memo);
+  CToolMemo m_toolMemos[2][64];  // [physical][tool + 1] for tools -1 to 62
+  std::unordered_map<long long, CToolMemo> m_otherToolMemos;
   struct CTemplateKeys {
     std::string header;  // "<" name "tTmpl>"
     const CTemplateLineArray* lines = nullptr;
