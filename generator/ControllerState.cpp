@@ -63,9 +63,24 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   // The element that was next is the current one now: its copy is made, and
   // what it was made from is known.
   const bool nextIsCur = held && cur != nullptr && SameSource(cur, m_made.next.get());
-  // Clone both first: either argument may be one of the held copies.
-  std::unique_ptr<CNCData> curSource = nextIsCur ? std::move(m_made.next) : (cur ? cur->Clone() : nullptr);
-  std::unique_ptr<CNCData> nextSource = next ? next->Clone() : nullptr;
+  // Until the new copies are in place nothing made before is taken again.
+  m_made.valid = false;
+  // The clones about to be dropped take the new ones when they are of the
+  // same class, which saves making and freeing one per element. The
+  // arguments never point into the source clones, so those take the new
+  // sources; the held copies (which the arguments may be) take the new copies
+  // only once both sources are made.
+  std::unique_ptr<CNCData> spareA = std::move(m_made.cur);
+  std::unique_ptr<CNCData> spareB = nextIsCur ? nullptr : std::move(m_made.next);
+  auto make = [&spareA, &spareB](const CNCData& from) {
+    if (spareA && from.CloneInto(*spareA)) return std::move(spareA);
+    if (spareB && from.CloneInto(*spareB)) return std::move(spareB);
+    return from.Clone();
+  };
+  std::unique_ptr<CNCData> curSource = nextIsCur ? std::move(m_made.next) : (cur ? make(*cur) : nullptr);
+  std::unique_ptr<CNCData> nextSource = next ? make(*next) : nullptr;
+  spareA = std::move(m_curItem.m_pData);
+  spareB = nextIsCur ? nullptr : std::move(m_nextItem.m_pData);
 
   std::unique_ptr<CNCData> curCopy;
   CTrans curUsed;
@@ -74,14 +89,14 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
     curCopy = std::move(m_nextItem.m_pData);
     curUsed = m_made.nextUsed;
   } else if (curSource) {
-    curCopy = curSource->Clone();
+    curCopy = make(*curSource);
     curUsed = TransformWithToolOffset(opts, *curCopy, t);
   }
   std::unique_ptr<CNCData> nextCopy;
   CTrans nextUsed;
   nextUsed.CopyFrom(t);
   if (nextSource) {
-    nextCopy = nextSource->Clone();
+    nextCopy = make(*nextSource);
     nextUsed = TransformWithToolOffset(opts, *nextCopy, t);
   }
 

@@ -86,6 +86,13 @@ std::unique_ptr<CNCData> CNCArcData::Clone() const {
                                       m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
 }
 
+BOOL CNCArcData::CloneInto(CNCData& target) const {
+  if (typeid(target) != typeid(CNCArcData)) return FALSE;
+  static_cast<CNCArcData&>(target) = CNCArcData(m_nType, m_nLineType, m_dCutWidth, m_dStartX, m_dStartY, m_dEndX,
+                                                m_dEndY, m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
+  return TRUE;
+}
+
 BOOL CNCArcData::IsSameElement(const CNCData& o) const {
   if (typeid(o) != typeid(*this)) return FALSE;
   const auto& b = static_cast<const CNCArcData&>(o);

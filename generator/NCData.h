@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include "generator/Trans.h"
 #include "platform/CString.h"
@@ -19,6 +20,12 @@ class CNCData {
   virtual ~CNCData() = default;
 
   virtual std::unique_ptr<CNCData> Clone() const = 0;
+  // Makes target what Clone() would make, in place, when it is of this very
+  // class; FALSE (target untouched) otherwise.
+  virtual BOOL CloneInto(CNCData& target) const {
+    (void)target;
+    return FALSE;
+  }
   virtual void Transform(const CTrans& t) = 0;
   // TRUE when o is of the same class and its Clone would equal this one's
   // bit for bit, so that both transform to the same copy.
@@ -80,6 +87,11 @@ class CNCLineData final : public CNCData {
               int bridgeNum);
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCLineData>(*this); }
+  BOOL CloneInto(CNCData& target) const override {
+    if (typeid(target) != typeid(CNCLineData)) return FALSE;
+    static_cast<CNCLineData&>(target) = *this;
+    return TRUE;
+  }
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
@@ -115,6 +127,7 @@ class CNCArcData final : public CNCData {
 
   // A clone is made from the host-given fields only: ratios 1.0 again.
   std::unique_ptr<CNCData> Clone() const override;
+  BOOL CloneInto(CNCData& target) const override;
   // The rounding-consistent arc transform (see ArcTransform.h).
   void Transform(const CTrans& t) override;
   // Compares the host-given fields, the ones a clone keeps.
@@ -171,6 +184,11 @@ class CNCTextData final : public CNCData {
               double ang2, double len2, double height, const CString& text);
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCTextData>(*this); }
+  BOOL CloneInto(CNCData& target) const override {
+    if (typeid(target) != typeid(CNCTextData)) return FALSE;
+    static_cast<CNCTextData&>(target) = *this;
+    return TRUE;
+  }
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
@@ -207,6 +225,11 @@ class CNCIncludeData final : public CNCData {
   CNCIncludeData(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX, int mirrorY);
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCIncludeData>(*this); }
+  BOOL CloneInto(CNCData& target) const override {
+    if (typeid(target) != typeid(CNCIncludeData)) return FALSE;
+    static_cast<CNCIncludeData&>(target) = *this;
+    return TRUE;
+  }
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
