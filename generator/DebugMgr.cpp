@@ -20,6 +20,29 @@ void CNCDebugMgr::Add(WORD code, const CString& text, DWORD value) { Append(code
 
 void CNCDebugMgr::Add(WORD code, CString&& text, DWORD value) { Append(code, text.view(), value); }
 
+void CNCDebugMgr::NewListStamp() {
+  static unsigned long long counter = 0;
+  m_nListStamp = ++counter;
+}
+
+void CNCDebugMgr::Add(WORD code, std::string_view text, CTextRef& ref) {
+  if (code == DEBUG_BLOCK || ref.list != m_nListStamp || ref.id >= m_interned.size() || m_interned[ref.id] != text) {
+    Append(code, text, kNoValue);
+    if (code == DEBUG_BLOCK || text.size() > kInternMaxLen) return;
+    auto it = m_internIds.find(text);
+    if (it != m_internIds.end()) ref = CTextRef{m_nListStamp, it->second};
+    return;
+  }
+  // The record Append would write for an interned text.
+  const uint64_t tag = (static_cast<uint64_t>(ref.id) << 1) | 1;
+  CPackedPos pos;
+  char* p = m_bytes.Reserve(packed::VarSize(code) + packed::VarSize(tag), &pos);
+  p = packed::PutVar(p, code);
+  packed::PutVar(p, tag);
+  if (m_nCount % kIndexStep == 0) m_index.push_back(pos);
+  ++m_nCount;
+}
+
 void CNCDebugMgr::Append(WORD code, std::string_view text, DWORD value) {
   uint64_t tag = static_cast<uint64_t>(text.size()) << 1;
   bool inlineText = true;
@@ -99,6 +122,7 @@ void CNCDebugMgr::RemoveAll() {
   m_values.shrink_to_fit();
   m_internIds.clear();
   m_interned.clear();
+  NewListStamp();
   m_nCursor = -1;
   m_cursorNext = CPackedPos();
 }

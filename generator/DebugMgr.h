@@ -31,7 +31,7 @@ class CNCDebugInfo {
 
 class CNCDebugMgr {
  public:
-  CNCDebugMgr() = default;
+  CNCDebugMgr() { NewListStamp(); }
   virtual ~CNCDebugMgr();
 
   void Add(WORD code, const CString& text, DWORD value = 0xFFFFFFFF);
@@ -40,6 +40,13 @@ class CNCDebugMgr {
   void Add(WORD code, const char* text, DWORD value = 0xFFFFFFFF) {
     Append(code, text ? std::string_view(text) : std::string_view(), value);
   }
+  // A text added again and again (a template header): where the list keeps
+  // it, remembered by the caller so that it is not looked up every time.
+  struct CTextRef {
+    unsigned long long list = 0;  // the list it belongs to; 0 none yet
+    uint32_t id = 0;
+  };
+  void Add(WORD code, std::string_view text, CTextRef& ref);
   // Copies kind and text of record i (either pointer may be NULL). Throws
   // std::invalid_argument when i is not in 0 .. GetCount() - 1.
   void GetAt(int i, WORD* pCode, CString* pText) const;
@@ -68,6 +75,10 @@ class CNCDebugMgr {
   };
   std::unordered_map<std::string, uint32_t, CViewHash, std::equal_to<>> m_internIds;
   std::vector<std::string> m_interned;
+  // Changes whenever the kept texts are dropped, so no reference made before
+  // is taken for one made after; never the same for two lists.
+  unsigned long long m_nListStamp = 0;
+  void NewListStamp();
   // The last record read, so that reading the list in order costs no search.
   mutable int m_nCursor = -1;
   mutable CPackedPos m_cursorNext;

@@ -247,7 +247,7 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
 }
 
 void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
-  m_debug.Add(DEBUG_TEMPLATE, std::string_view(k.header));
+  m_debug.Add(DEBUG_TEMPLATE, std::string_view(k.header), k.headerRef);
   if (const CTemplateLineArray* lines = k.lines) {
     const size_t count = lines->size();
     for (size_t i = 0; i < count; ++i) {

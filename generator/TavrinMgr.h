@@ -329,7 +329,8 @@ class CTavrinMgr {
   CToolMemo m_toolMemos[2][64];  // [physical][tool + 1] for tools -1 to 62
   std::unordered_map<long long, CToolMemo> m_otherToolMemos;
   struct CTemplateKeys {
-    std::string header;  // "<" name "tTmpl>"
+    std::string header;                       // "<" name "tTmpl>"
+    mutable CNCDebugMgr::CTextRef headerRef;  // where the debug list keeps it
     const CTemplateLineArray* lines = nullptr;
     BOOL bTerminate = TRUE, bClearSpeed = FALSE, bClearAbsInc = FALSE, bClearInterp = FALSE;
   };

@@ -20,8 +20,11 @@ void CTrans::Reset() {
 }
 
 void CTrans::Rotate(double& x, double& y) const {
-  const double c = std::cos(m_dAngle);
-  const double s = std::sin(m_dAngle);
+  // Without a turn cos is exactly 1 and sin the angle itself (either zero),
+  // so the same products are formed without the library calls.
+  const bool none = m_dAngle == 0.0;
+  const double c = none ? 1.0 : std::cos(m_dAngle);
+  const double s = none ? m_dAngle : std::sin(m_dAngle);
   const double x0 = x;
   const double y0 = y;
   x = x0 * c - y0 * s;

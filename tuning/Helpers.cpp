@@ -25,7 +25,14 @@ double Pow10(double n) {
 namespace {
 
 // 1/10^n as a double division, the way every step of the system is computed.
-double StepFromDecimals(int n) { return 1.0 / Pow10(static_cast<double>(n)); }
+constexpr double kSteps[] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
+                             1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
+                             1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
+double StepFromDecimals(int n) {
+  // The same quotients, worked out once for the usual decimals.
+  if (n >= 0 && n <= 16) return kSteps[n];
+  return 1.0 / Pow10(static_cast<double>(n));
+}
 
 int EffectiveDecimals(int nDec) { return nDec == NDEC_INTEGER ? 0 : nDec; }
 

@@ -205,3 +205,55 @@ TEST(InPlacePaths, DebugTextsByViewAreStoredAsTheyStand) {
   EXPECT_EQ(text, "N10 G01");
   EXPECT_EQ(d.GetRecord(3).m_dwValue, 5u);
 }
+
+TEST(InPlacePaths, RememberedDebugTextsAreCheckedAgainstTheList) {
+  CNCDebugMgr d;
+  CNCDebugMgr::CTextRef ref;
+  d.Add(DEBUG_TEMPLATE, std::string_view("<A_tTmpl>"), ref);
+  d.Add(DEBUG_TEMPLATE, std::string_view("<A_tTmpl>"), ref);
+  // The reference of one text given with another: the other is stored.
+  d.Add(DEBUG_TEMPLATE, std::string_view("<C_tTmpl>"), ref);
+  d.Add(DEBUG_BLOCK, std::string_view("N10"), ref);
+  d.RemoveAll();
+  d.Add(DEBUG_TEMPLATE, std::string_view("<B_tTmpl>"), ref);
+  d.Add(DEBUG_TEMPLATE, std::string_view("<B_tTmpl>"), ref);
+  CNCDebugMgr other;
+  other.Add(DEBUG_TEMPLATE, std::string_view("<D_tTmpl>"), ref);
+  ASSERT_EQ(d.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(d.GetRecord(i).m_strText, "<B_tTmpl>");
+  ASSERT_EQ(other.GetCount(), 1);
+  EXPECT_EQ(other.GetRecord(0).m_strText, "<D_tTmpl>");
+  CNCDebugMgr first;
+  CNCDebugMgr::CTextRef r1;
+  first.Add(DEBUG_TEMPLATE, std::string_view("<A_tTmpl>"), r1);
+  first.Add(DEBUG_TEMPLATE, std::string_view("<C_tTmpl>"), r1);
+  first.Add(DEBUG_BLOCK, std::string_view("N10"), r1);
+  first.Add(DEBUG_TEMPLATE, std::string_view("<C_tTmpl>"), r1);
+  const std::vector<std::string> want = {"<A_tTmpl>", "<C_tTmpl>", "N10", "<C_tTmpl>"};
+  ASSERT_EQ(first.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(first.GetRecord(i).m_strText.str(), want[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(first.GetRecord(2).m_wCode, DEBUG_BLOCK);
+}
+
+TEST(InPlacePaths, ToolPrefixesFollowTheTuning) {
+  CTavrinMgr m;
+  EXPECT_EQ(m.ToolPrefixOf(1, TRUE), "");
+  m.m_opts.SetInt("nNumOfTools", 2);
+  EXPECT_EQ(m.ToolPrefixOf(1, TRUE), "T1_");
+  EXPECT_EQ(m.ToolPrefixOf(2, FALSE), "T2_");
+  m.m_opts.SetBool("T2_bToolSubordinate", TRUE);
+  m.m_opts.SetInt("T2_nPhysicalTool", 1);
+  EXPECT_EQ(m.ToolPrefixOf(2, TRUE), "T1_");
+  EXPECT_EQ(m.ToolPrefixOf(2, FALSE), "T2_");
+  // Tools outside the table are kept as well.
+  m.m_opts.SetInt("nNumOfTools", -1);
+  EXPECT_EQ(m.ToolPrefixOf(500, FALSE), "T500_");
+  EXPECT_EQ(m.ToolPrefixOf(-7, TRUE), "");
+  m.m_opts.SetBool("bDefaultTool", TRUE);
+  EXPECT_EQ(m.ToolPrefixOf(-7, TRUE), "T_");
+  // The flags of a tool follow the tuning too.
+  CTavrinMgr::CToolMemo& t1 = m.ToolMemo(1, TRUE);
+  EXPECT_FALSE(m.IsTangentialTool(t1));
+  m.m_opts.SetBool("T1_bTangential", TRUE);
+  EXPECT_TRUE(m.IsTangentialTool(m.ToolMemo(1, TRUE)));
+}
