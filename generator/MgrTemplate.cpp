@@ -118,6 +118,16 @@ bool IsBlankOnly(const CString& s) {
 
 }  // namespace
 
+namespace {
+
+// A text that is one piece and no word.
+bool IsPlainText(const CString& text) {
+  return text.Find('<') < 0 && text.GetAt(0) != '@' && !(text.GetLength() > 3 && text.view().substr(0, 4) == "RTD(") &&
+         text.GetLength() <= kMaxExpandedBytes;
+}
+
+}  // namespace
+
 // A text split into its pieces, each directive with its name looked up and
 // its keyword list read: what ExpandTemplateText and the numbering pre-scan
 // do to a text before they evaluate anything, done once per text.
@@ -150,6 +160,24 @@ struct CTavrinMgr::CCompiledTexts {
   void ForgetRecent() {
     for (Recent& r : recent) r = Recent();
   }
+  // Counts the times the table was emptied: a Text* taken before is good
+  // while the count is the same.
+  unsigned long long generation = 0;
+  // Template lines of the tuning as OutputTemplate writes them: the comment
+  // cut off, whether the text is plain and its compiled form, by the line's
+  // address. The lines are the tuning's own and stay as they are while its
+  // version does.
+  struct Line {
+    const CTemplateLine* line = nullptr;
+    unsigned long long version = ~0ull;
+    unsigned long long generation = 0;
+    int bang = -1;
+    CString cut;  // the text before the "!" when there is one
+    bool plain = false;
+    const Text* compiled = nullptr;  // null for a plain text
+  };
+  static constexpr size_t kLines = 128;
+  Line lines[kLines];
 
   static Text Compile(std::string_view source) {
     Text t;
@@ -189,6 +217,7 @@ const CTavrinMgr::CCompiledTexts::Text& CompiledText(CTavrinMgr& m, const CStrin
     if (texts.size() >= CTavrinMgr::CCompiledTexts::kMaxTexts && m.m_nExpandDepth == 0) {
       texts.clear();
       table.ForgetRecent();
+      ++table.generation;
     }
     it = texts.emplace(text.str(), CTavrinMgr::CCompiledTexts::Compile(text.view())).first;
   }
@@ -252,7 +281,7 @@ void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
     const size_t count = lines->size();
     for (size_t i = 0; i < count; ++i) {
       const BOOL terminate = (k.bTerminate || i + 1 < count) ? TRUE : FALSE;
-      OutputTemplateLine((*lines)[i].get(), terminate);
+      OutputTemplateLineOf((*lines)[i].get(), terminate, true);
     }
   }
   if (k.bClearSpeed) {
@@ -263,15 +292,97 @@ void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
   if (k.bClearInterp) m_out.m_strLastInterp.Empty();
 }
 
+namespace {
+
+void ExpandPieces(CTavrinMgr& m, const CString& text, const CTavrinMgr::CCompiledTexts::Text& compiled,
+                  CString& result) {
+  const size_t start = result.str().size();
+  CExpandDepthGuard guard(m);
+  auto spent = [&m, &text] {
+    m.m_nExpandWords = kMaxExpandWords + 1;
+    m.m_bExpandOverflow = TRUE;
+    m.ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text.Left(kReportedChars));
+  };
+  for (const CTavrinMgr::CCompiledTexts::Piece& piece : compiled.pieces) {
+    if (m.m_nExpandWords > kMaxExpandWords) break;
+    if (piece.kind != CTavrinMgr::CCompiledTexts::Piece::Literal && ++m.m_nExpandWords > kMaxExpandWords) {
+      spent();
+      break;
+    }
+    switch (piece.kind) {
+      case CTavrinMgr::CCompiledTexts::Piece::Directive:
+        m.AppendResolvedDirective(piece.handler, piece.appender, piece.text, *piece.kw, result);
+        break;
+      case CTavrinMgr::CCompiledTexts::Piece::RunTimeData:
+        result += m.EvaluateRunTimeData(piece.text);
+        break;
+      default:
+        result += piece.text;
+        break;
+    }
+    if (m.m_nExpandWords <= kMaxExpandWords && result.str().size() - start > static_cast<size_t>(kMaxExpandedBytes))
+      spent();
+  }
+  if (m.m_nExpandWords > kMaxExpandWords) result.str().resize(start);
+}
+
+void ExpandCompiledInto(CTavrinMgr& m, const CString& text, const CTavrinMgr::CCompiledTexts::Text& compiled,
+                        CString& result) {
+  if (m.m_bExpandOverflow || m.m_nExpandWords > kMaxExpandWords) return;
+  if (m.m_nExpandDepth >= kMaxExpandDepth) {
+    m.m_bExpandOverflow = TRUE;  // also stops the expansions of the report itself
+    m.ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
+    return;
+  }
+  ExpandPieces(m, text, compiled, result);
+}
+
+}  // namespace
+
 void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) {
+  OutputTemplateLineOf(line, bTerminate, false);
+}
+
+void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate, bool bTuningLine) {
   if (line == nullptr) return;
   // The line's own text is read in place; only a comment is cut off a copy.
-  const CString& whole = line->m_sText;
-  const int bang = whole.Find('!');
-  if (bang == 0) return;
+  const CString* pText = &line->m_sText;
   CString cut;
-  if (bang > 0) cut = whole.Left(bang);
-  const CString& text = bang > 0 ? cut : whole;
+  bool plain = false;
+  const CCompiledTexts::Text* compiled = nullptr;
+  // A line written while another is being made does not take the record the
+  // other one reads.
+  if (bTuningLine && m_nLineDepth == 0) {
+    if (!m_pCompiledTexts) m_pCompiledTexts = std::make_shared<CCompiledTexts>();
+    CCompiledTexts& table = *m_pCompiledTexts;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(line);
+    CCompiledTexts::Line& prep = table.lines[((a >> 4) ^ (a >> 11)) % CCompiledTexts::kLines];
+    const unsigned long long version = m_opts.GetVersion();
+    if (prep.line != line || prep.version != version || prep.generation != table.generation) {
+      prep.line = line;
+      prep.version = version;
+      prep.bang = line->m_sText.Find('!');
+      prep.cut = prep.bang > 0 ? line->m_sText.Left(prep.bang) : CString();
+      const CString& text = prep.bang > 0 ? prep.cut : line->m_sText;
+      prep.plain = IsPlainText(text);
+      prep.compiled = prep.plain || prep.bang == 0 ? nullptr : &CompiledText(*this, text);
+      // Compiling may have emptied the table (and counted it).
+      prep.generation = table.generation;
+    }
+    if (prep.bang == 0) return;
+    if (prep.bang > 0) pText = &prep.cut;
+    plain = prep.plain;
+    compiled = prep.compiled;
+  } else {
+    const int bang = line->m_sText.Find('!');
+    if (bang == 0) return;
+    if (bang > 0) {
+      cut = line->m_sText.Left(bang);
+      pText = &cut;
+    }
+    plain = IsPlainText(*pText);
+  }
+  const CString& text = *pText;
 
   // The block is made in a string kept from one block to the next, so that
   // writing it needs no new memory; a line written while another is being
@@ -287,7 +398,12 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
   if (!text.IsEmpty()) {
     int old = m_ctl.m_nBlockNum;
     BOOL bSet = FALSE;
-    ScanBlockNumDirectives(text, &bSet);
+    // A plain text holds no numbering directive.
+    if (compiled != nullptr) {
+      for (const CString& word : compiled->numbering) ApplyBlockNumDirective(word, &bSet);
+    } else if (!plain) {
+      ScanBlockNumDirectives(text, &bSet);
+    }
     if (m_strPendingBlock.IsEmpty() && m_ctl.m_bBlockNumOn) {
       const int inc = m_ctl.m_nBlockInc;
       if (bSet) {
@@ -301,7 +417,10 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
         m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
       }
     }
-    ExpandTemplateTextInto(text, out);
+    if (compiled != nullptr)
+      ExpandCompiledInto(*this, text, *compiled, out);
+    else
+      ExpandTemplateTextInto(text, out, plain);
     if (IsBlankOnly(out)) {
       if (old >= 0) m_ctl.m_nBlockNum = old;
       // A line whose words all came out empty writes nothing; a single
@@ -329,16 +448,6 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
     m_strPendingBlock = out;
   }
 }
-
-namespace {
-
-// A text that is one piece and no word.
-bool IsPlainText(const CString& text) {
-  return text.Find('<') < 0 && text.GetAt(0) != '@' && !(text.GetLength() > 3 && text.view().substr(0, 4) == "RTD(") &&
-         text.GetLength() <= kMaxExpandedBytes;
-}
-
-}  // namespace
 
 BOOL CTavrinMgr::ExpandsToItself(const CString& text) const {
   return !m_bExpandOverflow && m_nExpandWords <= kMaxExpandWords && m_nExpandDepth < kMaxExpandDepth &&
@@ -375,37 +484,9 @@ void CTavrinMgr::ExpandTemplateTextInto(const CString& text, CString& result, bo
     result += text;
     return;
   }
-  const size_t start = result.str().size();
   // The compiled text and its pieces stay in place while they are evaluated:
   // the table is only emptied between outermost expansions.
-  const CCompiledTexts::Text& compiled = CompiledText(*this, text);
-  CExpandDepthGuard guard(*this);
-  auto spent = [this, &text] {
-    m_nExpandWords = kMaxExpandWords + 1;
-    m_bExpandOverflow = TRUE;
-    ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text.Left(kReportedChars));
-  };
-  for (const CCompiledTexts::Piece& piece : compiled.pieces) {
-    if (m_nExpandWords > kMaxExpandWords) break;
-    if (piece.kind != CCompiledTexts::Piece::Literal && ++m_nExpandWords > kMaxExpandWords) {
-      spent();
-      break;
-    }
-    switch (piece.kind) {
-      case CCompiledTexts::Piece::Directive:
-        AppendResolvedDirective(piece.handler, piece.appender, piece.text, *piece.kw, result);
-        break;
-      case CCompiledTexts::Piece::RunTimeData:
-        result += EvaluateRunTimeData(piece.text);
-        break;
-      default:
-        result += piece.text;
-        break;
-    }
-    if (m_nExpandWords <= kMaxExpandWords && result.str().size() - start > static_cast<size_t>(kMaxExpandedBytes))
-      spent();
-  }
-  if (m_nExpandWords > kMaxExpandWords) result.str().resize(start);
+  ExpandPieces(*this, text, CompiledText(*this, text), result);
 }
 
 void CTavrinMgr::ScanBlockNumDirectives(const CString& text, BOOL* pSet) {

@@ -107,6 +107,9 @@ class CTavrinMgr {
   // The lines and flags of a template read already, written.
   void WriteTemplate(const CTemplateKeys& keys);
   void OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate);
+  // The same; bTuningLine: line is one of the tuning's own template lines,
+  // which stay as they are while the tuning's version does.
+  void OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate, bool bTuningLine);
   CString ExpandTemplateText(CString text);
   // ExpandTemplateText(text) appended to result.
   void ExpandTemplateTextInto(const CString& text, CString& result);

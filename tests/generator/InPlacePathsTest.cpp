@@ -257,3 +257,33 @@ TEST(InPlacePaths, ToolPrefixesFollowTheTuning) {
   m.m_opts.SetBool("T1_bTangential", TRUE);
   EXPECT_TRUE(m.IsTangentialTool(m.ToolMemo(1, TRUE)));
 }
+
+// The lines of a template, written one by one through OutputTemplateLine.
+std::string WriteLinesOneByOne(CTavrinMgr& m, const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    CTemplateLine line(lines[i].c_str(), 0);
+    m.OutputTemplateLine(&line, TRUE);
+  }
+  return TakeOutput(m);
+}
+
+TEST(InPlacePaths, PreparedTemplateLinesFollowTheTuning) {
+  const std::vector<std::vector<std::string>> templates = {
+      {"<@CADFile>!a comment", "plain", "!all comment", "<@NBlockOn[SETTO(7),INCBY(1)]>X", "", "<@NBlockOff>Y"},
+      {"<@CADFile>-<@CADFile>", "!x", "<@NBlockOn>Z"},
+      {"<@Unknown>", "G<@CADFile"}};
+  CTavrinMgr a, b;
+  for (CTavrinMgr* m : {&a, &b}) {
+    m->m_ctl.m_strCADFile = "cad";
+    m->m_opts.SetText("sNWordAddr", "N", 0);
+  }
+  for (const auto& lines : templates) {
+    SetTemplate(a, "A_", lines);
+    for (int i = 0; i < 3; ++i) {
+      a.OutputTemplate("A_");
+      EXPECT_EQ(TakeOutput(a), WriteLinesOneByOne(b, lines)) << i;
+    }
+  }
+  EXPECT_EQ(DebugTexts(a, DEBUG_MESSAGE), DebugTexts(b, DEBUG_MESSAGE));
+  EXPECT_EQ(DebugTexts(a, DEBUG_BLOCK), DebugTexts(b, DEBUG_BLOCK));
+}
