@@ -8,7 +8,11 @@
 
 CAtDirKeywords::CAtDirKeywords(CString& word) {
   int open = word.Find('[');
-  if (open < 0) return;
+  if (open < 0) {
+    // No list: every keyword test answers no.
+    m_nAsked = ~uint32_t(0);
+    return;
+  }
   CString args = word.Mid(open + 1);
   args.Replace(',', ' ');
   args.Replace(']', ' ');
@@ -47,7 +51,7 @@ const std::string& KnownPaddedKeyword(UINT id) {
 
 }  // namespace
 
-BOOL CAtDirKeywords::HasKeyword(UINT id) const {
+BOOL CAtDirKeywords::FindKeyword(UINT id) const {
   if (m_strKeywords.IsEmpty()) return FALSE;
   if (id >= kFirstKeyword && id <= kLastKeyword) {
     const uint32_t bit = uint32_t(1) << (id - kFirstKeyword);
@@ -59,35 +63,6 @@ BOOL CAtDirKeywords::HasKeyword(UINT id) const {
   }
   return m_strKeywords.str().find(PaddedKeyword(id)) != std::string::npos ? TRUE : FALSE;
 }
-
-BOOL CAtDirKeywords::IsNormal(BOOL def) const { return HasKeyword(IDS_KW_NORMAL) ? TRUE : def; }
-BOOL CAtDirKeywords::IsSpecial(BOOL def) const { return HasKeyword(IDS_KW_SPECIAL) ? TRUE : def; }
-BOOL CAtDirKeywords::IsCos(BOOL def) const { return HasKeyword(IDS_KW_COS) ? TRUE : def; }
-BOOL CAtDirKeywords::IsSin(BOOL def) const { return HasKeyword(IDS_KW_SIN) ? TRUE : def; }
-BOOL CAtDirKeywords::HasIncBy(BOOL def) const { return HasKeyword(IDS_KW_INCBY) ? TRUE : def; }
-BOOL CAtDirKeywords::HasSetTo(BOOL def) const { return HasKeyword(IDS_KW_SETTO) ? TRUE : def; }
-BOOL CAtDirKeywords::IsMoveTo(BOOL def) const { return HasKeyword(IDS_KW_MOVETO) ? TRUE : def; }
-
-BOOL CAtDirKeywords::IsModal(BOOL def) const {
-  if (HasKeyword(IDS_KW_MODAL)) return TRUE;
-  if (HasKeyword(IDS_KW_NONMODAL)) return FALSE;
-  return def;
-}
-
-BOOL CAtDirKeywords::IsAbs(BOOL def) const {
-  if (HasKeyword(IDS_KW_INC)) return FALSE;
-  if (HasKeyword(IDS_KW_ABS)) return TRUE;
-  return def;
-}
-
-BOOL CAtDirKeywords::UseWord(BOOL def) const {
-  if (HasKeyword(IDS_KW_WORD)) return TRUE;
-  if (HasKeyword(IDS_KW_DATA)) return FALSE;
-  return def;
-}
-
-BOOL CAtDirKeywords::UseAxis1(BOOL def) const { return HasKeyword(IDS_KW_A2) ? FALSE : def; }
-BOOL CAtDirKeywords::UseAxis2(BOOL def) const { return HasKeyword(IDS_KW_A1) ? FALSE : def; }
 
 bool CAtDirKeywords::FindArgText(const CString& name, CString& value) const {
   int p = m_strArgs.Find(name.c_str());

@@ -37,19 +37,39 @@ class CAtDirKeywords {
   explicit CAtDirKeywords(CString& word);
   virtual ~CAtDirKeywords() = default;
 
-  BOOL HasKeyword(UINT id) const;
-  BOOL IsNormal(BOOL def) const;
-  BOOL IsSpecial(BOOL def) const;
-  BOOL IsCos(BOOL def) const;
-  BOOL IsSin(BOOL def) const;
-  BOOL HasIncBy(BOOL def) const;
-  BOOL HasSetTo(BOOL def) const;
-  BOOL IsMoveTo(BOOL def) const;
-  BOOL IsModal(BOOL def) const;
-  BOOL IsAbs(BOOL def) const;
-  BOOL UseWord(BOOL def) const;
-  BOOL UseAxis1(BOOL def) const;
-  BOOL UseAxis2(BOOL def) const;
+  // Answered from the remembered bits when the keyword was asked for before
+  // (or the list is empty); the tests below are asked for every word.
+  BOOL HasKeyword(UINT id) const {
+    if (id >= IDS_KW_A1 && id <= IDS_KW_SILENT) {
+      const uint32_t bit = uint32_t(1) << (id - IDS_KW_A1);
+      if (m_nAsked & bit) return (m_nFound & bit) ? TRUE : FALSE;
+    }
+    return FindKeyword(id);
+  }
+  BOOL IsNormal(BOOL def) const { return HasKeyword(IDS_KW_NORMAL) ? TRUE : def; }
+  BOOL IsSpecial(BOOL def) const { return HasKeyword(IDS_KW_SPECIAL) ? TRUE : def; }
+  BOOL IsCos(BOOL def) const { return HasKeyword(IDS_KW_COS) ? TRUE : def; }
+  BOOL IsSin(BOOL def) const { return HasKeyword(IDS_KW_SIN) ? TRUE : def; }
+  BOOL HasIncBy(BOOL def) const { return HasKeyword(IDS_KW_INCBY) ? TRUE : def; }
+  BOOL HasSetTo(BOOL def) const { return HasKeyword(IDS_KW_SETTO) ? TRUE : def; }
+  BOOL IsMoveTo(BOOL def) const { return HasKeyword(IDS_KW_MOVETO) ? TRUE : def; }
+  BOOL IsModal(BOOL def) const {
+    if (HasKeyword(IDS_KW_MODAL)) return TRUE;
+    if (HasKeyword(IDS_KW_NONMODAL)) return FALSE;
+    return def;
+  }
+  BOOL IsAbs(BOOL def) const {
+    if (HasKeyword(IDS_KW_INC)) return FALSE;
+    if (HasKeyword(IDS_KW_ABS)) return TRUE;
+    return def;
+  }
+  BOOL UseWord(BOOL def) const {
+    if (HasKeyword(IDS_KW_WORD)) return TRUE;
+    if (HasKeyword(IDS_KW_DATA)) return FALSE;
+    return def;
+  }
+  BOOL UseAxis1(BOOL def) const { return HasKeyword(IDS_KW_A2) ? FALSE : def; }
+  BOOL UseAxis2(BOOL def) const { return HasKeyword(IDS_KW_A1) ? FALSE : def; }
   int GetIntArg(const CString& name, int def) const;
   double GetRealArg(const CString& name, double def) const;
   int GetNDec(int def) const;
@@ -63,6 +83,8 @@ class CAtDirKeywords {
   // The text between the keyword name and the first ")" after it; false when
   // the name or the ")" is missing.
   bool FindArgText(const CString& name, CString& value) const;
+  // HasKeyword when the answer is not remembered yet.
+  BOOL FindKeyword(UINT id) const;
 
   CString m_strKeywords;
   CString m_strArgs;
