@@ -91,8 +91,18 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
 
 double RoundToMultiple(double v, double step) {
   if (step == 0.0) return v;
+  // modf's parts without the library call: for a finite quotient the
+  // integral part is trunc's and the rest is exact (only the sign of a zero
+  // rest can differ, which the tests below do not see).
+  const double q = v / step;
   double i = 0.0;
-  double f = std::modf(v / step, &i);
+  double f;
+  if (std::isfinite(q)) {
+    i = std::trunc(q);
+    f = q - i;
+  } else {
+    f = std::modf(q, &i);
+  }
   if (f >= 0.5) return (i + 1.0) * step;
   if (f <= -0.5) return (i - 1.0) * step;
   return i * step;

@@ -1,0 +1,70 @@
+// Rounding without library calls gives what the plain forms give, bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "tuning/Helpers.h"
+
+namespace {
+
+// The documented form: modf of v / step, halves away from zero.
+double PlainRoundToMultiple(double v, double step) {
+  if (step == 0.0) return v;
+  double i = 0.0;
+  const double f = std::modf(v / step, &i);
+  if (f >= 0.5) return (i + 1.0) * step;
+  if (f <= -0.5) return (i - 1.0) * step;
+  return i * step;
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+TEST(RoundingFast, RoundToMultipleEqualsModfForm) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                0.49999999999999994,
+                                -0.0005,
+                                0.0005,
+                                1e300,
+                                -1e300,
+                                inf,
+                                -inf,
+                                std::nan(""),
+                                4503599627370496.5,
+                                9007199254740993.0};
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = unit(rng) * std::pow(10.0, static_cast<int>(rng() % 24) - 8);
+    values.push_back(v);
+    values.push_back(std::round(v * 1000.0) / 1000.0 + 0.0005);  // halves at three decimals
+  }
+  const std::vector<double> steps = {1.0,  0.1,  0.01, 0.001, 0.0001, 1e-5,   1e-6,
+                                     1e-9, 0.25, 10.0, 0.0,   -0.5,   1e-300, inf};
+  for (double v : values)
+    for (double step : steps)
+      ASSERT_TRUE(SameBits(RoundToMultiple(v, step), PlainRoundToMultiple(v, step))) << v << " " << step;
+}
+
+TEST(RoundingFast, DecimalStepsAreTheQuotients) {
+  for (int n = 0; n <= 20; ++n) {
+    const double step = 1.0 / std::pow(10.0, n);
+    for (double v : {0.123456789012345, -7.5, 12345.678901, 0.05, -0.0})
+      ASSERT_TRUE(SameBits(RoundToDecimals(v, n), PlainRoundToMultiple(v, step))) << n << " " << v;
+  }
+}
