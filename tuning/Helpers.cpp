@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Numbers.h"
 
@@ -45,22 +46,46 @@ constexpr int kNumBuf = 400;
 // rounds the same way. Numbers the generator writes are rounded already and
 // always take this path. Returns the end, or null to leave v to the exact
 // formatter.
+// The digits of a whole number of units of 10^-P: the integer part, the
+// point, P decimals. P is a constant, so the divisions are multiplications.
+template <int P>
+char* PutFixed(char* p, unsigned long long digits) {
+  constexpr unsigned long long kUnit = [] {
+    unsigned long long u = 1;
+    for (int i = 0; i < P; ++i) u *= 10;
+    return u;
+  }();
+  p = std::to_chars(p, p + 24, digits / kUnit).ptr;
+  *p++ = '.';
+  auto frac = static_cast<uint32_t>(digits % kUnit);
+  for (int i = P - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return p + P;
+}
+
 char* FixedDigits(char* p, double v, int prec) {
   const double x = v * kPow10[prec];
   if (!(std::fabs(x) < 0x1p40)) return nullptr;  // also NaN and infinities
   const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
   if (std::fabs(x - r) > 0.25) return nullptr;
   const unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
-  const unsigned long long unit = static_cast<unsigned long long>(kPow10[prec]);
   if (v < 0.0) *p++ = '-';  // also when the digits are all zeros, as printf writes it
-  p = std::to_chars(p, p + 24, digits / unit).ptr;
-  *p++ = '.';
-  unsigned long long frac = digits % unit;
-  for (int i = prec - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
+  switch (prec) {
+    case 1:
+      return PutFixed<1>(p, digits);
+    case 2:
+      return PutFixed<2>(p, digits);
+    case 3:
+      return PutFixed<3>(p, digits);
+    case 4:
+      return PutFixed<4>(p, digits);
+    case 5:
+      return PutFixed<5>(p, digits);
+    default:
+      return PutFixed<6>(p, digits);
   }
-  return p + prec;
 }
 
 // Writes the FormatNumber text into buf; returns its length.
