@@ -9,7 +9,8 @@
 #                  whichever comes first)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz); corpora and findings
 #                  go to its fuzz-work folder (FUZZ_WORK_DIR)
-#   FUZZ_FORKS     run each target in this many processes (default 1)
+#   FUZZ_FORKS     run each target in this many processes (default 1); a
+#                  timeout or runaway memory still counts as a finding
 #   FUZZ_NO_BUILD  set: use the targets already built in FUZZ_BUILD_DIR (for
 #                  several runs at once on one build)
 #   JOBS           build parallelism
@@ -64,7 +65,7 @@ for t in $TARGETS; do
   limit=(-max_total_time="$FUZZ_SECONDS")
   if [ -n "${FUZZ_RUNS:-}" ]; then limit+=(-runs="$FUZZ_RUNS"); fi
   fork=()
-  if [ "$FUZZ_FORKS" -gt 1 ]; then fork=(-fork="$FUZZ_FORKS" -ignore_crashes=0); fi
+  if [ "$FUZZ_FORKS" -gt 1 ]; then fork=(-fork="$FUZZ_FORKS" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0); fi
   echo "== fuzz_$t (${FUZZ_SECONDS} s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}) at $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
   if ! "$bin" "${limit[@]}" "${fork[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict="$DICT" \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$WORK/$t.log" 2>&1; then
