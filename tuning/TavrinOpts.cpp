@@ -20,7 +20,39 @@ struct CTavrinOpts::Memo {
   CString offsetPrefix;
   double offsetAx1 = 0.0;
   double offsetAx2 = 0.0;
+  // Plain option answers asked for every element, by the bit of their slot.
+  unsigned known = 0;
+  BOOL flags[3] = {};
+  double reals[8] = {};
 };
+
+namespace {
+
+// Slots of the remembered plain answers: flags, then reals (by inch mode).
+enum : unsigned {
+  kStartEndOnBlock,
+  kSubsInAbs,
+  kArcByRad,
+  kAx1Factor,  // two each: millimetres, inches
+  kAx2Factor = kAx1Factor + 2,
+  kAx1Resolution = kAx2Factor + 2,
+  kAx2Resolution = kAx1Resolution + 2,
+};
+
+// The answer in a slot of the memo, worked out the first time it is asked;
+// without a memo it is worked out every time.
+template <typename M, typename T, typename F>
+T Remember(M* memo, unsigned slot, T* values, unsigned index, F compute) {
+  if (!memo) return compute();
+  const unsigned bit = 1u << slot;
+  if (!(memo->known & bit)) {
+    values[index] = compute();
+    memo->known |= bit;
+  }
+  return values[index];
+}
+
+}  // namespace
 
 CTavrinOpts::CTavrinOpts() = default;
 CTavrinOpts::~CTavrinOpts() = default;
@@ -77,13 +109,22 @@ int CTavrinOpts::GetIntOr(const CString& key, int nDefault) const {
   return v;
 }
 
-BOOL CTavrinOpts::IsStartEndOnBlock() const { return BoolOr(KEY_bStartEndOnBlock, FALSE); }
-
-BOOL CTavrinOpts::IsSubsInAbs() const {
-  return (BoolOr(KEY_bSubsInAbs, FALSE) && BoolOr(KEY_bOutModeAbs, TRUE)) ? TRUE : FALSE;
+BOOL CTavrinOpts::IsStartEndOnBlock() const {
+  Memo* memo = ActiveMemo();
+  return Remember(memo, kStartEndOnBlock, memo ? memo->flags : nullptr, 0,
+                  [&] { return BoolOr(KEY_bStartEndOnBlock, FALSE); });
 }
 
-BOOL CTavrinOpts::IsArcByRad() const { return BoolOr(KEY_bArcByRad, FALSE); }
+BOOL CTavrinOpts::IsSubsInAbs() const {
+  Memo* memo = ActiveMemo();
+  return Remember(memo, kSubsInAbs, memo ? memo->flags : nullptr, 1,
+                  [&] { return (BoolOr(KEY_bSubsInAbs, FALSE) && BoolOr(KEY_bOutModeAbs, TRUE)) ? TRUE : FALSE; });
+}
+
+BOOL CTavrinOpts::IsArcByRad() const {
+  Memo* memo = ActiveMemo();
+  return Remember(memo, kArcByRad, memo ? memo->flags : nullptr, 2, [&] { return BoolOr(KEY_bArcByRad, FALSE); });
+}
 BOOL CTavrinOpts::IsArcBySub() const { return BoolOr(KEY_bArcBySub, FALSE); }
 BOOL CTavrinOpts::IsAx1NotRotary() const { return BoolOr(KEY_bAx1IsRot, FALSE) ? FALSE : TRUE; }
 
@@ -160,11 +201,17 @@ int CTavrinOpts::GetAx2NDec(BOOL bInches) const {
 }
 
 double CTavrinOpts::GetAx1Factor(BOOL bInches) const {
-  return RealOr(bInches ? KEY_IN_AX1_rFactor : KEY_MM_AX1_rFactor, 1.0);
+  Memo* memo = ActiveMemo();
+  const unsigned i = bInches ? 1u : 0u;
+  return Remember(memo, kAx1Factor + i, memo ? memo->reals : nullptr, kAx1Factor + i - kAx1Factor,
+                  [&] { return RealOr(bInches ? KEY_IN_AX1_rFactor : KEY_MM_AX1_rFactor, 1.0); });
 }
 
 double CTavrinOpts::GetAx2Factor(BOOL bInches) const {
-  return RealOr(bInches ? KEY_IN_AX2_rFactor : KEY_MM_AX2_rFactor, 1.0);
+  Memo* memo = ActiveMemo();
+  const unsigned i = bInches ? 1u : 0u;
+  return Remember(memo, kAx2Factor + i, memo ? memo->reals : nullptr, kAx2Factor + i - kAx1Factor,
+                  [&] { return RealOr(bInches ? KEY_IN_AX2_rFactor : KEY_MM_AX2_rFactor, 1.0); });
 }
 
 int CTavrinOpts::GetLinearNDec(BOOL bInches) const {
@@ -189,8 +236,19 @@ double ResolutionForNDec(int nDec) {
   return nDec >= 0 ? 1.0 / x : 1.0 / (1.0 / x);
 }
 
-double CTavrinOpts::GetAx1Resolution(BOOL bInches) const { return ResolutionForNDec(GetAx1NDec(bInches)); }
-double CTavrinOpts::GetAx2Resolution(BOOL bInches) const { return ResolutionForNDec(GetAx2NDec(bInches)); }
+double CTavrinOpts::GetAx1Resolution(BOOL bInches) const {
+  Memo* memo = ActiveMemo();
+  const unsigned i = bInches ? 1u : 0u;
+  return Remember(memo, kAx1Resolution + i, memo ? memo->reals : nullptr, kAx1Resolution + i - kAx1Factor,
+                  [&] { return ResolutionForNDec(GetAx1NDec(bInches)); });
+}
+
+double CTavrinOpts::GetAx2Resolution(BOOL bInches) const {
+  Memo* memo = ActiveMemo();
+  const unsigned i = bInches ? 1u : 0u;
+  return Remember(memo, kAx2Resolution + i, memo ? memo->reals : nullptr, kAx2Resolution + i - kAx1Factor,
+                  [&] { return ResolutionForNDec(GetAx2NDec(bInches)); });
+}
 double CTavrinOpts::GetLinearResolution(BOOL bInches) const { return ResolutionForNDec(GetLinearNDec(bInches)); }
 
 void CTavrinOpts::GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {
