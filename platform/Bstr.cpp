@@ -7,6 +7,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodePage.h"
 
 namespace qmr {
@@ -31,6 +35,30 @@ wchar_t* AllocBlock(std::size_t length) noexcept {
   return chars;
 }
 
+// Widens the leading ASCII characters of in[0, n) into out; the count widened
+// (the rest starts at the first non-ASCII character, or is shorter than a
+// step).
+std::size_t WidenAscii(const unsigned char* in, std::size_t n, wchar_t* out) noexcept {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4, "four-byte characters");
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(b) != 0) return i;
+    const __m128i lo = _mm_unpacklo_epi8(b, zero);
+    const __m128i hi = _mm_unpackhi_epi8(b, zero);
+    __m128i* o = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(o, _mm_unpacklo_epi16(lo, zero));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(lo, zero));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(hi, zero));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(hi, zero));
+  }
+#endif
+  for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<wchar_t>(in[i]);
+  return i;
+}
+
 }  // namespace
 
 BSTR BstrAlloc(const wchar_t* text, std::size_t length) {
@@ -47,15 +75,11 @@ BSTR AllocSysString(std::string_view s) {
   if (!chars) throw std::bad_alloc();
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
-  // ASCII, nearly all of an NC program, is the same in both: such a text is
-  // widened in one plain loop, the others through the table.
-  unsigned char high = 0;
-  for (std::size_t i = 0; i < n; ++i) high |= in[i];
-  if (high < 0x80) {
-    for (std::size_t i = 0; i < n; ++i) chars[i] = static_cast<wchar_t>(in[i]);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) chars[i] = in[i] < 0x80 ? static_cast<wchar_t>(in[i]) : AnsiToWideChar(in[i]);
-  }
+  // ASCII, nearly all of an NC program, is the same in both: it is widened
+  // sixteen characters at a time while it lasts, the rest one by one through
+  // the table.
+  std::size_t i = WidenAscii(in, n, chars);
+  for (; i < n; ++i) chars[i] = in[i] < 0x80 ? static_cast<wchar_t>(in[i]) : AnsiToWideChar(in[i]);
   return chars;
 }
 

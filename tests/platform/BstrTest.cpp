@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Bstr.h"
+#include "platform/CodePage.h"
 
 using namespace qmr;
 
@@ -72,4 +73,25 @@ TEST(Bstr, AllocWithLengthCopiesEmbeddedNuls) {
 
 TEST(Bstr, LengthBeyondThePrefixIsAnAllocationFailure) {
   EXPECT_THROW(BstrAlloc(nullptr, std::size_t{1} << 31), std::bad_alloc);
+}
+
+// Widening in steps of sixteen characters: every length around the step, a
+// non-ASCII character at every place of the text or none, each character the
+// same as widened alone through the code page.
+TEST(Bstr, AllocSysStringWidensEveryLengthAndPlace) {
+  for (int n = 0; n <= 50; ++n) {
+    for (int at = -1; at < n; ++at) {
+      std::string raw;
+      for (int i = 0; i < n; ++i) raw += static_cast<char>(i == at ? '\x80' + (i % 100) : ' ' + (i * 7) % 95);
+      if (n > 3 && at < 0) raw[n / 2] = '\0';
+      Owned b(AllocSysString(std::string_view(raw)));
+      ASSERT_EQ(QmrBstrLen(b.get()), static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        const wchar_t expect = c < 0x80 ? static_cast<wchar_t>(c) : AnsiToWideChar(c);
+        ASSERT_EQ(b.get()[i], expect) << "length " << n << " non-ASCII at " << at << " index " << i;
+      }
+      ASSERT_EQ(b.get()[n], L'\0');
+    }
+  }
 }
