@@ -84,6 +84,48 @@ ArcPt PickArcCenCandidate(double res, double h, double kx, double ky, ArcPt star
   return best;
 }
 
+ArcCenPicker::ArcCenPicker(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt first)
+    : m_res(res),
+      m_h(h),
+      m_kx(kx),
+      m_ky(ky),
+      m_s(ToRatio(start, kx, ky)),
+      m_e(ToRatio(end, kx, ky)),
+      m_best(first),
+      m_bestMismatch(Mismatch(first)) {}
+
+double ArcCenPicker::Mismatch(ArcPt p) const {
+  const ArcPt c = ToRatio(p, m_kx, m_ky);
+  return ArcRadiusMismatch(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y);
+}
+
+double ArcCenPicker::ApothemDeviation(ArcPt p) const {
+  const ArcPt c = ToRatio(p, m_kx, m_ky);
+  return std::fabs(ArcApothem(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y) - m_h);
+}
+
+void ArcCenPicker::Offer(ArcPt cand) {
+  // The tests of PickArcCenCandidate, in its order.
+  const double mc = Mismatch(cand);
+  if (mc - m_bestMismatch > 0.0005 * m_res) return;
+  if (m_bestMismatch > 1.0005 * m_res && mc < m_bestMismatch) {
+    m_best = cand;
+    m_bestMismatch = mc;
+    m_bestDeviationKnown = false;
+    return;
+  }
+  const double dc = ApothemDeviation(cand);
+  if (!m_bestDeviationKnown) {
+    m_bestDeviation = ApothemDeviation(m_best);
+    m_bestDeviationKnown = true;
+  }
+  if (dc < m_bestDeviation && dc < 0.0005) {
+    m_best = cand;
+    m_bestMismatch = mc;
+    m_bestDeviation = dc;
+  }
+}
+
 ArcTransformResult TransformSmallArc(const ArcGeometry& a, const CTrans& t) {
   ArcTransformResult out;
   ArcGeometry& r = out.arc;
@@ -126,12 +168,13 @@ ArcTransformResult TransformSmallArc(const ArcGeometry& a, const CTrans& t) {
     const ArcPt cen = FromRatio(Dist(cu, c2) < Dist(cu, c1) ? c2 : c1, kx, ky);
 
     // The best grid point around it.
-    ArcPt best{RoundToDecimals(cen.x, t.m_nDecX), RoundToDecimals(cen.y, t.m_nDecY)};
+    const ArcPt best{RoundToDecimals(cen.x, t.m_nDecX), RoundToDecimals(cen.y, t.m_nDecY)};
     const double tx = TruncToDecimals(cen.x, t.m_nDecX), ux = NextUpToDecimals(cen.x, t.m_nDecX);
     const double ty = TruncToDecimals(cen.y, t.m_nDecY), uy = NextUpToDecimals(cen.y, t.m_nDecY);
     const ArcPt cands[4] = {{tx, ty}, {ux, ty}, {ux, uy}, {tx, uy}};
-    for (const ArcPt& c : cands) best = PickArcCenCandidate(res, h, kx, ky, r.start, r.end, c, best);
-    r.centre = best;
+    ArcCenPicker picker(res, h, kx, ky, r.start, r.end, best);
+    for (const ArcPt& c : cands) picker.Offer(c);
+    r.centre = picker.Best();
 
     const bool neg = r.radius < 0.0;
     t.ScaleLength(r.radius, FALSE);

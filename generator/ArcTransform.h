@@ -59,6 +59,27 @@ double ArcApothem(double x1, double y1, double x2, double y2, double xc, double 
 // exact arc, res the ratio-frame resolution. Returns the new best.
 ArcPt PickArcCenCandidate(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt cand, ArcPt best);
 
+// PickArcCenCandidate over several candidates in turn, starting from first:
+// the same choices, with the measures of the best so far kept instead of
+// worked out again for every candidate.
+class ArcCenPicker {
+ public:
+  ArcCenPicker(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt first);
+  void Offer(ArcPt cand);
+  ArcPt Best() const { return m_best; }
+
+ private:
+  double Mismatch(ArcPt p) const;
+  double ApothemDeviation(ArcPt p) const;
+
+  double m_res, m_h, m_kx, m_ky;
+  ArcPt m_s, m_e;  // in the ratio frame
+  ArcPt m_best;
+  double m_bestMismatch;
+  double m_bestDeviation = 0.0;
+  bool m_bestDeviationKnown = false;
+};
+
 // The transform of an arc of up to 270.0005 degrees: the rounded centre is
 // re-placed so that both rounded end points are as nearly as the resolution
 // allows at the same distance from it, on the side of the chord where the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "generator/ArcTransform.h"
@@ -307,4 +308,48 @@ TEST(ArcTransform, TravelAngleAndSweepHelpers) {
   EXPECT_NEAR(ArcSweep({1, 0}, {0, 1}, {0, 0}, true), 3 * kPi / 2, 1e-12);
   EXPECT_EQ(ArcSweep({1, 0}, {1, 0}, {1, 0}, true), 0.0);
   EXPECT_NEAR(ArcSweep({1, 0}, {1, 0}, {0, 0}, true), 2 * kPi, 1e-12);
+}
+
+// The picker that keeps the measures of its best makes the same choices as
+// PickArcCenCandidate asked for each candidate in turn: arcs on coarse and
+// fine grids, unequal axis ratios, candidates that tie, near-equals within
+// the apothem's window and a best that gives way to a smaller mismatch.
+TEST(ArcTransform, PickerChoosesAsPickingInTurn) {
+  uint64_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  const double steps[] = {1.0, 0.1, 0.01, 0.001};
+  const double ratios[][2] = {{1, 1}, {1, 2}, {0.5, 1}, {1, 1.0000001}};
+  int changed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double step = steps[i % 4];
+    const double kx = ratios[(i / 4) % 4][0], ky = ratios[(i / 4) % 4][1];
+    // The end points and the centre on the grid, the candidates around the
+    // centre one step apart (some of them the same point).
+    auto grid = [&](double v) { return std::round(v / step) * step; };
+    const ArcPt s{grid(next() * 20 - 10), grid(next() * 20 - 10)};
+    const ArcPt e{grid(next() * 20 - 10), grid(next() * 20 - 10)};
+    const ArcPt c{(s.x + e.x) / 2 + next() * 4 - 2, (s.y + e.y) / 2 + next() * 4 - 2};
+    const double h = i % 3 == 0 ? ArcApothem(s.x * kx, s.y * ky, e.x * kx, e.y * ky, c.x * kx, c.y * ky) : next() * 5;
+    const ArcPt first{grid(c.x), grid(c.y)};
+    const double tx = std::floor(c.x / step) * step, ty = std::floor(c.y / step) * step;
+    const double ux = i % 5 == 0 ? tx : tx + step, uy = i % 7 == 0 ? ty : ty + step;
+    const ArcPt cands[4] = {{tx, ty}, {ux, ty}, {ux, uy}, {tx, uy}};
+    const double res = i % 11 == 0 ? 0.0 : step;
+
+    ArcPt best = first;
+    ArcCenPicker picker(res, h, kx, ky, s, e, first);
+    for (const ArcPt& cand : cands) {
+      best = PickArcCenCandidate(res, h, kx, ky, s, e, cand, best);
+      picker.Offer(cand);
+      ASSERT_EQ(picker.Best().x, best.x) << "case " << i;
+      ASSERT_EQ(picker.Best().y, best.y) << "case " << i;
+    }
+    if (best.x != first.x || best.y != first.y) ++changed;
+  }
+  // The table reaches both outcomes.
+  EXPECT_GT(changed, 1000);
+  EXPECT_LT(changed, 19000);
 }
