@@ -3,6 +3,7 @@
 // shortcut of the expansion answers as the full expansion does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,3 +123,54 @@ TEST(CompiledTexts, ManyDistinctTextsWithNestedExpansions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every remembered option answer, asked with and without an open scope.
+struct OptionAnswers {
+  BOOL onBlock, subsAbs, arcByRad;
+  double factors[4], resolutions[4];
+  bool operator==(const OptionAnswers&) const = default;
+};
+
+OptionAnswers AskOptions(const CTavrinOpts& o) {
+  OptionAnswers a{o.IsStartEndOnBlock(), o.IsSubsInAbs(), o.IsArcByRad(), {}, {}};
+  for (int inch = 0; inch < 2; ++inch) {
+    a.factors[inch] = o.GetAx1Factor(inch);
+    a.factors[2 + inch] = o.GetAx2Factor(inch);
+    a.resolutions[inch] = o.GetAx1Resolution(inch);
+    a.resolutions[2 + inch] = o.GetAx2Resolution(inch);
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST(TuningMemo, OptionAnswersInAScopeFollowTheTuning) {
+  // The same changes to a tuning asked in an open scope and to one asked
+  // without: the answers agree after every change.
+  CTavrinOpts o, plain;
+  CTavrinOpts::CMemoScope scope(o);
+  const std::vector<std::function<void(CTavrinOpts&)>> changes = {
+      [](CTavrinOpts& t) { t.SetBool(KEY_bStartEndOnBlock, TRUE); },
+      [](CTavrinOpts& t) { t.SetBool(KEY_bSubsInAbs, TRUE); },
+      [](CTavrinOpts& t) { t.SetBool(KEY_bOutModeAbs, FALSE); },
+      [](CTavrinOpts& t) { t.SetBool(KEY_bArcByRad, TRUE); },
+      [](CTavrinOpts& t) { t.SetReal(KEY_MM_AX1_rFactor, 2.5); },
+      [](CTavrinOpts& t) { t.SetReal("IN_AX2_rFactor", -1.0); },
+      [](CTavrinOpts& t) { t.SetInt("MM_AX1_nNDec", 4); },
+      [](CTavrinOpts& t) { t.SetInt(KEY_IN_AX2_nNDec, 4545); },
+      [](CTavrinOpts& t) { t.SetBool(KEY_bArcByRad, FALSE); },
+      [](CTavrinOpts& t) { t.RemoveAll(); },
+  };
+  EXPECT_TRUE(AskOptions(o) == AskOptions(plain));
+  for (const auto& change : changes) {
+    const OptionAnswers before = AskOptions(o);
+    EXPECT_TRUE(AskOptions(o) == before);
+    change(o);
+    change(plain);
+    const OptionAnswers asked = AskOptions(o);
+    EXPECT_TRUE(asked == AskOptions(plain));
+    EXPECT_FALSE(asked == before);
+  }
+}
