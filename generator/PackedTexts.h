@@ -28,22 +28,20 @@ class CPackedBytes {
 
   // Room for n bytes at the end; returns where they go, to be filled at once.
   char* Reserve(size_t n, CPackedPos* pos) {
-    if (m_blocks.empty() || m_used.back() + n > m_sizes.back()) {
-      const size_t size = n > kBlockSize ? n : kBlockSize;
-      m_blocks.emplace_back(new char[size]);
-      m_sizes.push_back(size);
-      m_used.push_back(0);
-    }
-    pos->block = static_cast<uint32_t>(m_blocks.size() - 1);
-    pos->offset = static_cast<uint32_t>(m_used.back());
-    m_used.back() += n;
-    return m_blocks.back().get() + pos->offset;
+    if (n > m_lastRoom || m_blocks.empty()) NewBlock(n);
+    pos->block = m_lastBlock;
+    pos->offset = static_cast<uint32_t>(m_lastUsed);
+    char* p = m_lastData + m_lastUsed;
+    m_lastUsed += n;
+    m_lastRoom -= n;
+    return p;
   }
 
   const char* At(const CPackedPos& pos) const { return m_blocks[pos.block].get() + pos.offset; }
 
   // pos, moved to the start of the next block when it stands at the end of
   // a block that is followed by another (records written later went there).
+  // Only the last block's use is not written back, and it is never asked.
   CPackedPos Normalize(CPackedPos pos) const {
     while (pos.block + 1 < m_blocks.size() && pos.offset >= m_used[pos.block]) pos = {pos.block + 1, 0};
     return pos;
@@ -62,16 +60,34 @@ class CPackedBytes {
 
   void Clear() {
     m_blocks.clear();
-    m_sizes.clear();
     m_used.clear();
     m_nFreed = 0;
+    m_lastData = nullptr;
+    m_lastBlock = 0;
+    m_lastUsed = 0;
+    m_lastRoom = 0;
   }
 
  private:
+  void NewBlock(size_t n) {
+    if (!m_blocks.empty()) m_used.back() = m_lastUsed;
+    const size_t size = n > kBlockSize ? n : kBlockSize;
+    m_blocks.emplace_back(new char[size]);
+    m_used.push_back(0);
+    m_lastData = m_blocks.back().get();
+    m_lastBlock = static_cast<uint32_t>(m_blocks.size() - 1);
+    m_lastUsed = 0;
+    m_lastRoom = size;
+  }
+
   std::vector<std::unique_ptr<char[]>> m_blocks;
-  std::vector<size_t> m_sizes;
-  std::vector<size_t> m_used;
+  std::vector<size_t> m_used;  // bytes used of each block but the last
   uint32_t m_nFreed = 0;
+  // The last block, where records are added.
+  char* m_lastData = nullptr;
+  uint32_t m_lastBlock = 0;
+  size_t m_lastUsed = 0;
+  size_t m_lastRoom = 0;
 };
 
 // Lengths as variable-length numbers: seven bits a byte, low bits first.
