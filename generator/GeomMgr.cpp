@@ -196,13 +196,13 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   SyncIncludeIndex();
   auto named = m_includeIndex.find(info->m_strName.str());
   if (named == m_includeIndex.end()) return -1;
+  // Mirroring in both axes is a half turn: the same geometry.
+  const CIncludeInfo equiv(info->m_strName, info->m_dAngle - kPi, info->m_bMirrorX ? FALSE : TRUE,
+                           info->m_bMirrorY ? FALSE : TRUE);
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
     if (!stored) continue;
     if (IsSameInclude(bIgnoreRot, bIgnoreMirror, *info, *stored)) return static_cast<int>(v);
-    // Mirroring in both axes is a half turn: the same geometry.
-    CIncludeInfo equiv(info->m_strName, info->m_dAngle - kPi, info->m_bMirrorX ? FALSE : TRUE,
-                       info->m_bMirrorY ? FALSE : TRUE);
     if (IsSameInclude(bIgnoreRot, bIgnoreMirror, equiv, *stored)) {
       info->m_dAngle = equiv.m_dAngle;
       info->m_bMirrorX = equiv.m_bMirrorX;

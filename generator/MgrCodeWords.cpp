@@ -266,17 +266,22 @@ CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& kw) {
   if (!m_opts.UseSubMirrors() && cur.GetMirrorX() != cur.GetMirrorY()) a = -a;
 
   // Formatted like the tool rotation words.
-  int n = GetInt(KEY_ToolRot_nNDec, 2);
-  double v = ScaleAndRound(a / kRadPerDeg, GetReal(KEY_ToolRot_rFactor, 1.0), n);
+  CIncludeMemos& memo = m_includeMemos;
+  int n = MemoInt(memo.nToolRotNDec, KEY_ToolRot_nNDec, 2);
+  double v = ScaleAndRound(a / kRadPerDeg, MemoReal(memo.rToolRotFactor, KEY_ToolRot_rFactor, 1.0), n);
   CString s = FormatNumberEx(v, n, m_bTrimZeros, m_bTrimDPoint);
 
-  CString address = GetExpandedText(KEY_SubRot_sAddr);
+  CString address;
+  AppendExpandedText(memo.sSubRotAddr, KEY_SubRot_sAddr, address);
   if (address.IsEmpty()) return CString();
   CString separator = GetWordSeparator();
-  CString code = GetExpandedText(KEY_SubRot_sCode);
-  if (!code.IsEmpty()) code += separator;
-
-  CString word = code + address + s + separator;
+  // The word is made in place: code, separator, address, number, separator.
+  CString word;
+  AppendExpandedText(memo.sSubRotCode, KEY_SubRot_sCode, word);
+  if (!word.IsEmpty()) word += separator;
+  word += address;
+  word += s;
+  word += separator;
   m_out.m_strLastIncludeRot = word;
   return word;
 }

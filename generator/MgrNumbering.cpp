@@ -20,13 +20,19 @@ constexpr UINT IDS_BLOCK_NUM_NOT_SET = 21261;
 int Wrap(std::uint32_t v) { return static_cast<int>(v); }
 std::uint32_t U(int v) { return static_cast<std::uint32_t>(v); }
 
-int MainNumber(CTavrinMgr& mgr) { return qmr::Atoi(mgr.GetExpandedText(KEY_sMainProgNum)); }
+int MainNumber(CTavrinMgr& mgr) {
+  CString text;
+  mgr.AppendExpandedText(mgr.m_includeMemos.sMainProgNum, KEY_sMainProgNum, text);
+  return qmr::Atoi(text);
+}
 
-bool IsSequenceMode(CTavrinMgr& mgr) { return mgr.GetBool(KEY_SubNum_bUseSequence, FALSE) != FALSE; }
+bool IsSequenceMode(CTavrinMgr& mgr) {
+  return mgr.MemoBool(mgr.m_includeMemos.bUseSequence, KEY_SubNum_bUseSequence, FALSE) != FALSE;
+}
 
 // Sequence wins over block numbers when both are set.
 bool IsBlockNumMode(CTavrinMgr& mgr) {
-  return !IsSequenceMode(mgr) && mgr.GetBool(KEY_SubNum_bUseBlockNum, FALSE) != FALSE;
+  return !IsSequenceMode(mgr) && mgr.MemoBool(mgr.m_includeMemos.bUseBlockNum, KEY_SubNum_bUseBlockNum, FALSE) != FALSE;
 }
 
 // The variant that the current element (an include) calls, or -1.
@@ -38,12 +44,15 @@ int CurrentVariant(CTavrinMgr& mgr) {
 
 // Position of variant v among the programs in sequence mode: the main program
 // comes first unless the sub-programs are written before it.
-int SequencePosition(CTavrinMgr& mgr, int v) { return mgr.GetBool(KEY_bOutputSubsFirst, FALSE) ? v : Wrap(U(v) + 1u); }
+int SequencePosition(CTavrinMgr& mgr, int v) {
+  return mgr.MemoBool(mgr.m_includeMemos.bOutputSubsFirst, KEY_bOutputSubsFirst, FALSE) ? v : Wrap(U(v) + 1u);
+}
 
 int SequenceNumber(CTavrinMgr& mgr, int main, int pos) {
-  int subOffset = mgr.GetInt(KEY_SubNum_nSubOffset, 0);
-  int subFactor = mgr.GetInt(KEY_SubNum_nSubFactor, 1);
-  int totalOffset = mgr.GetInt(KEY_SubNum_nTotalOffset, 0);
+  CTavrinMgr::CIncludeMemos& memo = mgr.m_includeMemos;
+  int subOffset = mgr.MemoInt(memo.nSubOffset, KEY_SubNum_nSubOffset, 0);
+  int subFactor = mgr.MemoInt(memo.nSubFactor, KEY_SubNum_nSubFactor, 1);
+  int totalOffset = mgr.MemoInt(memo.nTotalOffset, KEY_SubNum_nTotalOffset, 0);
   return Wrap(U(main) + (U(subOffset) + U(pos)) * U(subFactor) + U(totalOffset));
 }
 
@@ -58,11 +67,12 @@ CString MarkOfVariant(CTavrinMgr& mgr, int v) {
 }  // namespace
 
 int CTavrinMgr::CalcProgNum(int main, int sub) {
-  int mainOffset = GetInt(KEY_SubNum_nMainOffset, 0);
-  int mainFactor = GetInt(KEY_SubNum_nMainFactor, 1);
-  int subOffset = GetInt(KEY_SubNum_nSubOffset, 0);
-  int subFactor = GetInt(KEY_SubNum_nSubFactor, 1);
-  int totalOffset = GetInt(KEY_SubNum_nTotalOffset, 0);
+  CIncludeMemos& memo = m_includeMemos;
+  int mainOffset = MemoInt(memo.nMainOffset, KEY_SubNum_nMainOffset, 0);
+  int mainFactor = MemoInt(memo.nMainFactor, KEY_SubNum_nMainFactor, 1);
+  int subOffset = MemoInt(memo.nSubOffset, KEY_SubNum_nSubOffset, 0);
+  int subFactor = MemoInt(memo.nSubFactor, KEY_SubNum_nSubFactor, 1);
+  int totalOffset = MemoInt(memo.nTotalOffset, KEY_SubNum_nTotalOffset, 0);
   return Wrap((U(mainOffset) + U(main)) * U(mainFactor) + (U(subOffset) + U(sub)) * U(subFactor) + U(totalOffset));
 }
 

@@ -314,6 +314,13 @@ class CTavrinMgr {
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
     CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
   } m_blockMemos;
+  // Options the numbering and the rotation word of every placement read.
+  struct CIncludeMemos {
+    CTuningMemo<BOOL> bUseSequence, bUseBlockNum, bOutputSubsFirst;
+    CTuningMemo<int> nMainOffset, nMainFactor, nSubOffset, nSubFactor, nTotalOffset, nToolRotNDec;
+    CTuningMemo<double> rToolRotFactor;
+    CTextMemo sMainProgNum, sSubRotAddr, sSubRotCode;
+  } m_includeMemos;
   // Per tool and kind (own, physical): the key prefix and what the generator
   // asks of it for every element, kept while the tuning is unchanged.
   struct CToolMemo {

@@ -90,6 +90,24 @@ TEST_F(Numbering, FormulaModeWithFactorsAndOffsets) {
   EXPECT_EQ(CurProgNum(), "2057");
 }
 
+TEST_F(Numbering, NumbersFollowEveryChangeOfTheTuning) {
+  // The numbering options are read once while the tuning is unchanged: each
+  // change between two calls is seen by the next one.
+  EXPECT_EQ(IncludeNum("A", 0.0), "1001");
+  Text("sMainProgNum", "2000");
+  EXPECT_EQ(IncludeNum("A", 0.0), "2001");
+  mgr.m_opts.SetInt("SubNum_nSubFactor", 10);
+  EXPECT_EQ(IncludeNum("A", 1.0), "2020");
+  mgr.m_opts.SetBool("SubNum_bUseSequence", TRUE);
+  mgr.m_opts.SetBool("bOutputSubsFirst", TRUE);
+  EXPECT_EQ(IncludeNum("A", 1.0), "2010");
+  mgr.m_opts.SetBool("SubNum_bUseSequence", FALSE);
+  EXPECT_EQ(IncludeNum("A", 1.0), "2020");
+  mgr.m_opts.SetInt("SubNum_nTotalOffset", -20);
+  EXPECT_EQ(IncludeNum("A", 1.0), "2000");
+  EXPECT_EQ(Messages(), 0);
+}
+
 TEST_F(Numbering, IncByInTheMainProgram) {
   InProgram(-1);
   EXPECT_EQ(CurProgNum("@CurProgNum[INCBY(100)]"), "1100");
