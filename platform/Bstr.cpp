@@ -20,13 +20,70 @@ using Prefix = std::uint32_t;
 constexpr std::size_t kPrefix = sizeof(Prefix);
 static_assert(kPrefix % alignof(wchar_t) == 0, "characters must stay aligned after the prefix");
 
+// Blocks of short strings are kept when freed and given to the next string
+// of the same size class: a host reads the entries one after the other and
+// frees each before it asks for the next. Per thread, a few per class.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
+constexpr int kKeptPerClass = 32;
+
+// The size class of a block of n bytes; kClasses for a larger block.
+std::size_t ClassOf(std::size_t n) noexcept { return n <= kGrain * kClasses ? (n - 1) / kGrain : kClasses; }
+
+struct KeptBlocks {
+  void* heads[kClasses] = {};  // each kept block holds the next in its first bytes
+  int counts[kClasses] = {};
+  ~KeptBlocks() {
+    for (void*& head : heads) {
+      while (head) {
+        void* next;
+        std::memcpy(&next, head, sizeof next);
+        std::free(head);
+        head = next;
+      }
+    }
+  }
+};
+
+thread_local KeptBlocks t_kept;
+
+void* TakeBlock(std::size_t n) noexcept {
+  const std::size_t c = ClassOf(n);
+  if (c >= kClasses) return std::malloc(n);
+  KeptBlocks& kept = t_kept;
+  if (void* block = kept.heads[c]) {
+    std::memcpy(&kept.heads[c], block, sizeof(void*));
+    --kept.counts[c];
+    return block;
+  }
+  // The whole class, so that the block can take any string of it later.
+  return std::malloc((c + 1) * kGrain);
+}
+
+void GiveBlock(void* block, std::size_t n) noexcept {
+  const std::size_t c = ClassOf(n);
+  if (c < kClasses) {
+    KeptBlocks& kept = t_kept;
+    if (kept.counts[c] < kKeptPerClass) {
+      std::memcpy(block, &kept.heads[c], sizeof(void*));
+      kept.heads[c] = block;
+      ++kept.counts[c];
+      return;
+    }
+  }
+  std::free(block);
+}
+
+// Bytes of the block of a BSTR of length characters: prefix, characters, NUL.
+std::size_t BlockBytes(std::size_t length) noexcept { return kPrefix + length * sizeof(wchar_t) + sizeof(wchar_t); }
+
 // Block of a BSTR of length characters, its prefix set and NUL written; the
 // characters are left to the caller. nullptr when the length cannot be held
 // in the prefix or memory runs out.
 wchar_t* AllocBlock(std::size_t length) noexcept {
   if (length > std::numeric_limits<Prefix>::max() / sizeof(wchar_t)) return nullptr;
   const std::size_t bytes = length * sizeof(wchar_t);
-  void* block = std::malloc(kPrefix + bytes + sizeof(wchar_t));
+  void* block = TakeBlock(BlockBytes(length));
   if (!block) return nullptr;
   const Prefix prefix = static_cast<Prefix>(bytes);
   std::memcpy(block, &prefix, kPrefix);
@@ -35,26 +92,52 @@ wchar_t* AllocBlock(std::size_t length) noexcept {
   return chars;
 }
 
-// Widens the leading ASCII characters of in[0, n) into out; the count widened
-// (the rest starts at the first non-ASCII character, or is shorter than a
-// step).
+// Widens the leading ASCII characters of in[0, n) into out; returns how many
+// (the rest starts at or before the first non-ASCII character). Texts of four
+// characters and more go in steps of sixteen, eight or four, the last step
+// overlapping the one before it rather than leaving a rest.
 std::size_t WidenAscii(const unsigned char* in, std::size_t n, wchar_t* out) noexcept {
-  std::size_t i = 0;
 #if defined(__SSE2__)
   static_assert(sizeof(wchar_t) == 4, "four-byte characters");
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(b) != 0) return i;
-    const __m128i lo = _mm_unpacklo_epi8(b, zero);
-    const __m128i hi = _mm_unpackhi_epi8(b, zero);
-    __m128i* o = reinterpret_cast<__m128i*>(out + i);
-    _mm_storeu_si128(o, _mm_unpacklo_epi16(lo, zero));
-    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(lo, zero));
-    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(hi, zero));
-    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(hi, zero));
+  // Four or eight characters from the low words of words, widened into out + at.
+  auto put4 = [out, zero](std::size_t at, __m128i words) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi16(words, zero));
+  };
+  auto put8 = [out, zero](std::size_t at, __m128i words) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi16(words, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 4), _mm_unpackhi_epi16(words, zero));
+  };
+  if (n >= 16) {
+    for (std::size_t i = 0;; i += 16) {
+      const std::size_t at = i + 16 <= n ? i : n - 16;
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      if (_mm_movemask_epi8(b) != 0) return at;
+      put8(at, _mm_unpacklo_epi8(b, zero));
+      put8(at + 8, _mm_unpackhi_epi8(b, zero));
+      if (at + 16 == n) return n;
+    }
+  }
+  if (n >= 8) {
+    for (const std::size_t at : {std::size_t(0), n - 8}) {
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
+      if (_mm_movemask_epi8(b) != 0) return at;
+      put8(at, _mm_unpacklo_epi8(b, zero));
+    }
+    return n;
+  }
+  if (n >= 4) {
+    for (const std::size_t at : {std::size_t(0), n - 4}) {
+      int word;
+      std::memcpy(&word, in + at, sizeof word);
+      const __m128i b = _mm_cvtsi32_si128(word);
+      if (_mm_movemask_epi8(b) != 0) return at;
+      put4(at, _mm_unpacklo_epi8(b, zero));
+    }
+    return n;
   }
 #endif
+  std::size_t i = 0;
   for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<wchar_t>(in[i]);
   return i;
 }
@@ -91,7 +174,7 @@ std::size_t BstrLen(const wchar_t* bstr) {
 }
 
 void BstrFree(BSTR bstr) {
-  if (bstr) std::free(reinterpret_cast<char*>(bstr) - kPrefix);
+  if (bstr) GiveBlock(reinterpret_cast<char*>(bstr) - kPrefix, BlockBytes(BstrLen(bstr)));
 }
 
 }  // namespace qmr

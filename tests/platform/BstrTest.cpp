@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
@@ -93,5 +95,43 @@ TEST(Bstr, AllocSysStringWidensEveryLengthAndPlace) {
       }
       ASSERT_EQ(b.get()[n], L'\0');
     }
+  }
+}
+
+// Freed blocks are given to later strings: every string keeps its own text,
+// length and NUL whatever was freed before it, of any size and on any thread.
+TEST(Bstr, StringsAfterFreedOnesOfEverySize) {
+  auto text = [](int len, int salt) {
+    std::string s;
+    for (int i = 0; i < len; ++i) s += static_cast<char>('!' + (i * 31 + salt) % 90);
+    return s;
+  };
+  auto check = [&](const wchar_t* b, int len, int salt) {
+    ASSERT_EQ(QmrBstrLen(b), static_cast<size_t>(len));
+    const std::string t = text(len, salt);
+    for (int i = 0; i < len; ++i) ASSERT_EQ(b[i], static_cast<wchar_t>(t[i])) << len << " " << i;
+    ASSERT_EQ(b[len], L'\0');
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<wchar_t*> held;
+    for (int len = 0; len < 120; ++len) held.push_back(AllocSysString(std::string_view(text(len, round))));
+    // Every other one freed, then strings of other lengths take their blocks.
+    for (int len = 0; len < 120; len += 2) {
+      QmrBstrFree(held[len]);
+      held[len] = nullptr;
+    }
+    for (int len = 0; len < 120; len += 2) held[len] = AllocSysString(std::string_view(text(119 - len, round + 7)));
+    for (int len = 0; len < 120; ++len) {
+      if (len % 2)
+        check(held[len], len, round);
+      else
+        check(held[len], 119 - len, round + 7);
+    }
+    // Freed on another thread, made again here.
+    std::thread([&held] {
+      for (wchar_t* b : held) QmrBstrFree(b);
+    }).join();
+    Owned again(AllocSysString(std::string_view(text(40, round))));
+    check(again.get(), 40, round);
   }
 }
