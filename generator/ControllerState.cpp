@@ -16,8 +16,8 @@ CTrans TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t
   CTrans used;
   used.CopyFrom(t);
   if (opts != nullptr && (elem.IsLine() || elem.IsArc())) {
-    CString prefix;
-    opts->GetToolPrefix(prefix, elem.GetType(), TRUE);
+    CString scratch;
+    const CString& prefix = opts->ToolPrefixRef(elem.GetType(), TRUE, scratch);
     double ax1 = 0.0, ax2 = 0.0;
     opts->GetToolOffset(prefix, ax1, ax2);
     used.m_dOffX -= ax1;

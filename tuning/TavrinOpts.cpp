@@ -1,5 +1,7 @@
 #include "TavrinOpts.h"
 
+#include <utility>
+
 #include "Helpers.h"
 #include "Vocabulary.h"
 
@@ -252,10 +254,19 @@ double CTavrinOpts::GetAx2Resolution(BOOL bInches) const {
 double CTavrinOpts::GetLinearResolution(BOOL bInches) const { return ResolutionForNDec(GetLinearNDec(bInches)); }
 
 void CTavrinOpts::GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {
+  CString scratch;
+  const CString& found = ToolPrefixRef(tool, bPhysical, scratch);
+  if (&found == &scratch)
+    prefix = std::move(scratch);
+  else
+    prefix = found;
+}
+
+const CString& CTavrinOpts::ToolPrefixRef(int tool, BOOL bPhysical, CString& scratch) const {
   Memo* memo = ActiveMemo();
   if (!memo) {
-    ComputeToolPrefix(prefix, tool, bPhysical);
-    return;
+    ComputeToolPrefix(scratch, tool, bPhysical);
+    return scratch;
   }
   const BOOL physical = bPhysical ? TRUE : FALSE;
   Memo::Prefix& slot = memo->prefixes[(static_cast<unsigned>(tool) * 2u + (physical ? 1u : 0u)) % 64u];
@@ -265,7 +276,7 @@ void CTavrinOpts::GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const
     slot.tool = tool;
     slot.physical = physical;
   }
-  prefix = slot.prefix;
+  return slot.prefix;
 }
 
 void CTavrinOpts::ComputeToolPrefix(CString& prefix, int tool, BOOL bPhysical) const {

@@ -69,6 +69,9 @@ class CTavrinOpts : public CKVItemContainer {
   // The key prefix of a tool's settings: "T<n>_" for a defined tool (its
   // physical tool's with bPhysical), else "T_" with a default tool, else "".
   void GetToolPrefix(CString& prefix, int tool, BOOL bPhysical) const;
+  // The same prefix without a copy: the remembered text while a scope is
+  // open, else scratch, made for the call.
+  const CString& ToolPrefixRef(int tool, BOOL bPhysical, CString& scratch) const;
 
   CRunTimeDataDef m_rtdDef;
 
