@@ -275,6 +275,6 @@ CString CTavrinMgr::GetWordSeparator() {
   return s;
 }
 
-void CTavrinMgr::AppendWordSeparator(CString& out) {
-  if (m_memoUseSpace.Get(m_opts, [this] { return GetBool(KEY_bUseSpace, FALSE, FALSE); })) out += ' ';
+BOOL CTavrinMgr::ReadUseSpace() {
+  return m_memoUseSpace.Get(m_opts, [this] { return GetBool(KEY_bUseSpace, FALSE, FALSE); });
 }

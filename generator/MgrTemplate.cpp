@@ -432,9 +432,14 @@ void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate
       out.str().insert(0, m_strPendingBlock.str());
       m_strPendingBlock.Empty();
     } else if (m_ctl.m_bBlockNumOn) {
-      CString nword;
-      AppendNWord(nword);
-      out.str().insert(0, nword.str());
+      // The N word, then the words after it, in a second kept string that
+      // then trades places with the first: no move of the words.
+      CString ownFront;
+      CString& front = m_nLineDepth == 1 ? m_strBlockFront : ownFront;
+      front.Empty();
+      AppendNWord(front);
+      front += out;
+      out.str().swap(front.str());
     }
   }
 

@@ -128,7 +128,11 @@ class CTavrinMgr {
   // ---- directive dispatcher (MgrDirectives.cpp)
   CString EvaluateDirective(CString word);
   CString GetWordSeparator();
-  void AppendWordSeparator(CString& out);
+  void AppendWordSeparator(CString& out) {
+    // Asked for after nearly every word: the remembered answer is read here.
+    const BOOL space = m_memoUseSpace.version == m_opts.GetVersion() ? m_memoUseSpace.value : ReadUseSpace();
+    if (space) out += ' ';
+  }
   // A directive name looked up once: the handler of the first directive of
   // that name, or null when there is none.
   using DirectiveHandler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
@@ -280,6 +284,8 @@ class CTavrinMgr {
   CString m_strPendingBlock;
   // The block being made (MgrTemplate.cpp) and how deep lines are nested.
   CString m_strBlockScratch;
+  // Where such a block is made again with its N word in front.
+  CString m_strBlockFront;
   int m_nLineDepth = 0;
   BOOL m_bTrimZeros = FALSE;
   BOOL m_bTrimDPoint = FALSE;
@@ -304,6 +310,7 @@ class CTavrinMgr {
 
   // ---- tuning answers remembered while the tuning is unchanged
   CTuningMemo<BOOL> m_memoUseSpace;       // bUseSpace
+  BOOL ReadUseSpace();                    // m_memoUseSpace brought up to date
   CTuningMemo<BOOL> m_memoBlockDelimStd;  // bBlockDelimStd
   CTuningMemo<int> m_memoAxisNDec[2][2];  // [inch][axis] decimals of the axis words
   // Options the words of every block read, each under its key's name.
