@@ -3,6 +3,7 @@
 // corners. Every builder reads the transformed copy of the current element,
 // so its coordinates are machine coordinates, already rounded.
 #include <cmath>
+#include <cstring>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
@@ -82,6 +83,17 @@ struct NumText {
   std::string_view view() const { return std::string_view(buf, static_cast<size_t>(len)); }
 };
 
+// The modal memory of a word takes its new number. Most numbers of an axis
+// have as many characters as the last one: those are written over it.
+void Remember(CString& last, const NumText& text) {
+  std::string& s = last.str();
+  const size_t n = static_cast<size_t>(text.len);
+  if (s.size() == n)
+    std::memcpy(s.data(), text.buf, n);
+  else
+    s.assign(text.buf, n);
+}
+
 void FormatAxisValue(CTavrinMgr& m, int axis, double v, NumText& t) {
   t.len = FormatNumberText(t.buf, v, AxisWordNDec(m, axis), m.m_bTrimZeros, m.m_bTrimDPoint);
 }
@@ -97,7 +109,7 @@ void AppendAxisWord(CTavrinMgr& m, const AxisWordSpec& s, BOOL bAbs, BOOL bWord,
       return;
     }
   }
-  s.lastWord->str().assign(text.buf, static_cast<size_t>(text.len));
+  Remember(*s.lastWord, text);
   if (bWord) m.AppendExpandedText(*s.addressMemo, *s.address, out);
   out += text.view();
   m.AppendWordSeparator(out);
@@ -213,7 +225,7 @@ void AppendCenWord(CTavrinMgr& m, int axis, BOOL bAbs, BOOL bWord, BOOL bModal, 
       return;
     }
   }
-  last.str().assign(text.buf, static_cast<size_t>(text.len));
+  Remember(last, text);
   if (bWord)
     m.AppendExpandedText(axis == 1 ? m.m_blockMemos.sCenAx1Addr : m.m_blockMemos.sCenAx2Addr,
                          axis == 1 ? KEY_sCenAx1Addr : KEY_sCenAx2Addr, out);
