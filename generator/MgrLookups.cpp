@@ -57,6 +57,7 @@ void CTavrinMgr::AppendExpandedText(CTextMemo& memo, const CString& key, CString
     memo.version = version;
   }
   if (memo.text == nullptr || memo.text->IsEmpty()) return;
+  if (memo.plain && AppendPlainText(*memo.text, out)) return;
   ExpandTemplateTextInto(*memo.text, out, memo.plain);
 }
 

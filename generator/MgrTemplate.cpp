@@ -29,7 +29,7 @@ constexpr UINT IDS_COULD_NOT_EVALUATE_WORD = 21260;
 // text that refers to itself would nest without end. At this depth the text is
 // reported once ("Could not evaluate: " + the text) and expands to "", and so
 // does every nested expansion until the outermost one returns.
-constexpr int kMaxExpandDepth = 16;
+constexpr int kMaxExpandDepth = CTavrinMgr::kExpandDepthLimit;
 
 // Option texts that name one another several times multiply: six texts of
 // forty words each make a hundred million words of one short line, and a host
@@ -40,7 +40,7 @@ constexpr int kMaxExpandDepth = 16;
 // ("Could not evaluate: " + the start of the text where the bound was passed)
 // and the whole expansion gives "", so a template line writes nothing rather
 // than a block cut short.
-constexpr int kMaxExpandWords = 4096;
+constexpr int kMaxExpandWords = CTavrinMgr::kExpandWordLimit;
 constexpr int kMaxExpandedBytes = 64 * 1024;
 // How much of the text the report quotes.
 constexpr int kReportedChars = 200;

@@ -115,6 +115,20 @@ class CTavrinMgr {
   void ExpandTemplateTextInto(const CString& text, CString& result);
   // The same when it is known already whether text is plain (IsPlainText).
   void ExpandTemplateTextInto(const CString& text, CString& result, bool bPlain);
+  // Bounds of one outermost expansion (MgrTemplate.cpp tells why).
+  static constexpr int kExpandDepthLimit = 16;
+  static constexpr int kExpandWordLimit = 4096;
+  // A plain text appended as ExpandTemplateTextInto appends it, without the
+  // call; false (nothing done) when the bounds leave it to that function.
+  bool AppendPlainText(const CString& text, CString& result) {
+    if (m_bExpandOverflow || m_nExpandWords > kExpandWordLimit || m_nExpandDepth >= kExpandDepthLimit) return false;
+    if (m_nExpandDepth == 0) {
+      m_bExpandOverflow = FALSE;
+      m_nExpandWords = 0;
+    }
+    result += text;
+    return true;
+  }
   static bool IsPlainTemplateText(const CString& text);
   void ScanBlockNumDirectives(const CString& text, BOOL* pSet);
   CString ApplyBlockNumDirective(CString word, BOOL* pSet);
