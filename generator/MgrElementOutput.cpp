@@ -294,7 +294,7 @@ BOOL CTavrinMgr::IsBelowMinMove(double x1, double y1, double toolDirDeg, double 
   return std::fabs(std::cos(a) * (y2 - y1) - std::sin(a) * (x2 - x1)) < 0.0005 ? TRUE : FALSE;
 }
 
-CTavrinMgr::CToolMemo& CTavrinMgr::ToolMemo(int tool, BOOL bPhysical) {
+CTavrinMgr::CToolMemo& CTavrinMgr::ToolMemoOf(int tool, BOOL bPhysical) {
   CToolMemo& memo = (tool >= -1 && tool <= 62) ? m_toolMemos[bPhysical ? 1 : 0][tool + 1]
                                                : m_otherToolMemos[ToolKey(tool, bPhysical)];
   const unsigned long long version = m_opts.GetVersion();

@@ -352,7 +352,16 @@ class CTavrinMgr {
     bool minMoveKnown = false;
     double minMove = 0.0;  // GetReal(prefix + rMinMoveMM, 0.0005)
   };
-  CToolMemo& ToolMemo(int tool, BOOL bPhysical);
+  CToolMemo& ToolMemo(int tool, BOOL bPhysical) {
+    // Asked for several times an element: a usual tool's memo of this
+    // version is found here, the rest in ToolMemoOf.
+    if (tool >= -1 && tool <= 62) {
+      CToolMemo& memo = m_toolMemos[bPhysical ? 1 : 0][tool + 1];
+      if (memo.version == m_opts.GetVersion()) return memo;
+    }
+    return ToolMemoOf(tool, bPhysical);
+  }
+  CToolMemo& ToolMemoOf(int tool, BOOL bPhysical);
   // GetToolPrefix through the memo. The text stays in place while the tuning
   // is unchanged.
   const CString& ToolPrefixOf(int tool, BOOL bPhysical) { return ToolMemo(tool, bPhysical).prefix; }

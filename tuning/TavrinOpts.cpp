@@ -67,13 +67,11 @@ CTavrinOpts::CMemoScope::~CMemoScope() {
   if (--m_opts.m_nMemoScopes == 0) m_opts.m_pMemo.reset();
 }
 
-CTavrinOpts::Memo* CTavrinOpts::ActiveMemo() const {
-  if (m_nMemoScopes <= 0) return nullptr;
+CTavrinOpts::Memo* CTavrinOpts::RenewMemo() const {
   const unsigned long long version = GetVersion();
-  if (!m_pMemo || m_pMemo->version != version) {
-    m_pMemo = std::make_unique<Memo>();
-    m_pMemo->version = version;
-  }
+  m_pMemo = std::make_unique<Memo>();
+  m_pMemo->version = version;
+  m_nMemoVersion = version;
   return m_pMemo.get();
 }
 

@@ -85,8 +85,14 @@ class CTavrinOpts : public CKVItemContainer {
   struct Memo;
   // The remembered answers while a scope is open and the store is unchanged;
   // null otherwise.
-  Memo* ActiveMemo() const;
+  Memo* ActiveMemo() const {
+    if (m_nMemoScopes <= 0) return nullptr;
+    if (m_pMemo && m_nMemoVersion == GetVersion()) return m_pMemo.get();
+    return RenewMemo();
+  }
+  Memo* RenewMemo() const;  // a fresh memo for the store's version
   mutable std::unique_ptr<Memo> m_pMemo;
+  mutable unsigned long long m_nMemoVersion = 0;  // the version m_pMemo is for
   mutable int m_nMemoScopes = 0;
 };
 
