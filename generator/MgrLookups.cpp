@@ -48,7 +48,7 @@ void CTavrinMgr::AppendExpandedText(const CString& key, CString& out, BOOL bRepo
   ExpandTemplateTextInto(text, out);
 }
 
-void CTavrinMgr::AppendExpandedText(CTextMemo& memo, const CString& key, CString& out) {
+void CTavrinMgr::AppendExpandedTextOf(CTextMemo& memo, const CString& key, CString& out) {
   const unsigned long long version = m_opts.GetVersion();
   if (memo.version != version) {
     const auto* item = dynamic_cast<const CTextKVItem*>(m_opts.Lookup(key));

@@ -86,7 +86,14 @@ class CTavrinMgr {
   // GetExpandedText appended to out, without a string of its own.
   void AppendExpandedText(const CString& key, CString& out, BOOL bReport = FALSE);
   // The same for a key read through a memo (no report when it is missing).
-  void AppendExpandedText(CTextMemo& memo, const CString& key, CString& out);
+  void AppendExpandedText(CTextMemo& memo, const CString& key, CString& out) {
+    // A plain text of this version is appended here, everything else there.
+    if (memo.version == m_opts.GetVersion() && memo.plain) {
+      if (memo.text->IsEmpty() || AppendPlainText(*memo.text, out)) return;
+    }
+    AppendExpandedTextOf(memo, key, out);
+  }
+  void AppendExpandedTextOf(CTextMemo& memo, const CString& key, CString& out);
   // GetBool/GetInt/GetReal without a report, answered from a memo.
   BOOL MemoBool(CTuningMemo<BOOL>& memo, const CString& key, BOOL def) {
     return memo.Get(m_opts, [&] { return GetBool(key, def, FALSE); });
