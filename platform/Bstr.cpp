@@ -25,7 +25,19 @@ static_assert(kPrefix % alignof(wchar_t) == 0, "characters must stay aligned aft
 // frees each before it asks for the next. Per thread, a few per class.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
+// Under AddressSanitizer every block goes back to the allocator at once, so
+// that a string used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeptPerClass = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKeptPerClass = 0;
+#else
 constexpr int kKeptPerClass = 32;
+#endif
+#else
+constexpr int kKeptPerClass = 32;
+#endif
 
 // The size class of a block of n bytes; kClasses for a larger block.
 std::size_t ClassOf(std::size_t n) noexcept { return n <= kGrain * kClasses ? (n - 1) / kGrain : kClasses; }
@@ -49,7 +61,7 @@ thread_local KeptBlocks t_kept;
 
 void* TakeBlock(std::size_t n) noexcept {
   const std::size_t c = ClassOf(n);
-  if (c >= kClasses) return std::malloc(n);
+  if (c >= kClasses || kKeptPerClass == 0) return std::malloc(n);
   KeptBlocks& kept = t_kept;
   if (void* block = kept.heads[c]) {
     std::memcpy(&kept.heads[c], block, sizeof(void*));
