@@ -184,13 +184,18 @@ bool EndsWith(const std::wstring& s, const std::wstring& suffix) {
 // Faceting is bounded per arc (the finest step makes 62,832 lines of a full
 // circle), which is correct but seconds of work for every such arc here. So
 // before a generation, through the entry points as a host would: no arc is
-// faceted for the size of its numbers, and a small arc in at most 360 lines a
-// turn. fuzz_template fuzzes faceting on arcs of sane sizes.
+// faceted for the size of its numbers (no ordinate is too large, and no axis
+// factor is zero, negative, above 1e100 or not finite, which would make every
+// one too large), and a small arc in at most 360 lines a turn; the arcs added
+// here have no number beyond 1e100 (see ArcNumber). fuzz_template fuzzes
+// faceting on arcs of sane sizes, fuzz_cff2 arcs of any numbers.
 void LimitFaceting() {
   if (!Qmr_ReadTuneLine || !Qmr_GetStartKey || !Qmr_GetNextTuneLine) return;
-  Qmr_ReadTuneLine(L"REAL rMaxOrdMM 1e300");
-  Qmr_ReadTuneLine(L"REAL rMaxOrdIN 1e300");
-  std::vector<std::wstring> tooFine;
+  Qmr_ReadTuneLine(L"REAL rMaxOrdMM 1e309");  // read as infinity
+  Qmr_ReadTuneLine(L"REAL rMaxOrdIN 1e309");
+  static const wchar_t* const kFactors[] = {L"MM_AX1_rFactor", L"MM_AX2_rFactor", L"IN_AX1_rFactor",
+                                            L"IN_AX2_rFactor"};
+  std::vector<std::wstring> reset;
   wchar_t* first = nullptr;
   Qmr_GetStartKey(&first);
   std::wstring key = TakeText(first);
@@ -199,13 +204,24 @@ void LimitFaceting() {
     wchar_t* next = nullptr;
     Qmr_GetNextTuneLine(key.c_str(), &line, &next);
     const std::wstring text = TakeText(line);
-    if (EndsWith(key, L"SmFacet_rLiftAngleDEG") && text.rfind(L"REAL ", 0) == 0) {
+    if (text.rfind(L"REAL ", 0) == 0 && text.size() >= 5 + key.size()) {
       const double v = std::wcstod(text.c_str() + 5 + key.size(), nullptr);
-      if (v != 0.0 && std::fabs(v) < 1.0) tooFine.push_back(key);
+      if (EndsWith(key, L"SmFacet_rLiftAngleDEG") && v != 0.0 && std::fabs(v) < 1.0)
+        reset.push_back(L"REAL " + key + L" 1");
+      // A negative factor makes every arc too large, an infinite one too.
+      for (const wchar_t* f : kFactors)
+        if (key == f && !(std::isfinite(v) && v > 0.0 && v <= 1e100)) reset.push_back(L"REAL " + key + L" 1");
     }
     key = TakeText(next);
   }
-  for (const std::wstring& k : tooFine) Qmr_ReadTuneLine((L"REAL " + k + L" 1").c_str());
+  for (const std::wstring& line : reset) Qmr_ReadTuneLine(line.c_str());
+}
+
+// An arc's number: one that is not finite or beyond 1e100 would make its
+// words infinite, and such an arc is faceted at the finest step.
+double ArcNumber(double v) {
+  if (!std::isfinite(v)) return 0.0;
+  return std::fabs(v) > 1e100 ? std::copysign(1e100, v) : v;
 }
 
 // Elements a program may add: each include variant writes its sub-program
@@ -304,7 +320,7 @@ void Run(FuzzedDataProvider& in) {
         const bool room = ++elements <= kMaxElements;
         const short type = a.Short(), lineType = a.Short();
         double d[9];
-        for (double& v : d) v = a.Real();
+        for (double& v : d) v = ArcNumber(a.Real());
         const short bridges = a.Short();
         if (room) CALL(Qmr_AddArc, type, lineType, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], bridges);
       }
