@@ -27,14 +27,13 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
 // Under AddressSanitizer every block goes back to the allocator at once, so
 // that a string used after it was freed is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kKeptPerClass = 0;
-#elif defined(__has_feature)
+#if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kKeptPerClass = 0;
-#else
-constexpr int kKeptPerClass = 32;
+#define QMR_BSTR_UNDER_ASAN 1
 #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QMR_BSTR_UNDER_ASAN)
+constexpr int kKeptPerClass = 0;
 #else
 constexpr int kKeptPerClass = 32;
 #endif
