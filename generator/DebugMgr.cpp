@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Serial.h"
+
 namespace {
 
 constexpr int kIndexStep = 64;
@@ -20,10 +22,7 @@ void CNCDebugMgr::Add(WORD code, const CString& text, DWORD value) { Append(code
 
 void CNCDebugMgr::Add(WORD code, CString&& text, DWORD value) { Append(code, text.view(), value); }
 
-void CNCDebugMgr::NewListStamp() {
-  static unsigned long long counter = 0;
-  m_nListStamp = ++counter;
-}
+void CNCDebugMgr::NewListStamp() { m_nListStamp = qmr::NextSerial(); }
 
 void CNCDebugMgr::Add(WORD code, std::string_view text, CTextRef& ref) {
   if (code == DEBUG_BLOCK || ref.list != m_nListStamp || ref.id >= m_interned.size() || m_interned[ref.id] != text) {

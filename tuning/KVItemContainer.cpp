@@ -9,6 +9,7 @@
 #include "Helpers.h"
 #include "Vocabulary.h"
 #include "platform/Numbers.h"
+#include "platform/Serial.h"
 #include "platform/TextFile.h"
 
 // ---- Escapes ----
@@ -136,10 +137,7 @@ namespace {
 
 // Versions of all maps come from one counter, so that a new map never
 // repeats the version of one that was deleted.
-unsigned long long NextMapVersion() {
-  static unsigned long long counter = 0;
-  return ++counter;
-}
+unsigned long long NextMapVersion() { return qmr::NextSerial(); }
 
 }  // namespace
 

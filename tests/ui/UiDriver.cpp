@@ -1,0 +1,288 @@
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/ui/Screenshot.h"
+
+namespace uitest {
+
+namespace {
+
+struct Step {
+  enum Kind { kDo, kUntil, kWait } kind = kDo;
+  std::function<void()> action;
+  std::function<bool()> cond;
+  std::string what;
+  int ms = 0;
+};
+
+class OneShot : public wxTimer {
+ public:
+  explicit OneShot(std::function<void()> f) : m_f(std::move(f)) {}
+  void Notify() override {
+    auto f = m_f;  // the timer may be deleted by what f does
+    f();
+  }
+
+ private:
+  std::function<void()> m_f;
+};
+
+}  // namespace
+
+struct Script::State : std::enable_shared_from_this<Script::State> {
+  std::vector<Step> steps;
+  size_t next = 0;
+  bool failed = false;
+  bool running = false;
+  std::chrono::steady_clock::time_point waitStart;
+  bool waiting = false;
+  std::vector<std::unique_ptr<OneShot>> timers;
+
+  void Schedule(int ms) {
+    std::weak_ptr<State> self = shared_from_this();
+    auto t = std::make_unique<OneShot>([self] {
+      if (auto s = self.lock()) s->Tick();
+    });
+    t->StartOnce(ms > 0 ? ms : 1);
+    timers.push_back(std::move(t));
+  }
+
+  void Tick() {
+    if (!running || failed) return;
+    if (next >= steps.size()) return;
+    // Never inside a yield of the toolkit (the simulator's or a step's).
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) {
+      Schedule(10);
+      return;
+    }
+    Step& s = steps[next];
+    switch (s.kind) {
+      case Step::kWait:
+        ++next;
+        Schedule(s.ms);
+        return;
+      case Step::kUntil: {
+        const auto now = std::chrono::steady_clock::now();
+        if (!waiting) {
+          waiting = true;
+          waitStart = now;
+        }
+        if (s.cond()) {
+          waiting = false;
+          ++next;
+          Schedule(5);
+          return;
+        }
+        if (now - waitStart > std::chrono::milliseconds(s.ms)) {
+          failed = true;
+          ADD_FAILURE() << "timed out waiting for: " << s.what;
+          CloseEverything();
+          return;
+        }
+        Schedule(15);
+        return;
+      }
+      case Step::kDo: {
+        ++next;
+        // The next tick first: this step may block in a dialog of its own.
+        Schedule(5);
+        auto action = s.action;
+        action();
+        return;
+      }
+    }
+  }
+};
+
+Script::Script() : m_state(std::make_shared<State>()) {}
+
+Script::~Script() {
+  m_state->running = false;
+  for (auto& t : m_state->timers) t->Stop();
+}
+
+Script& Script::Do(std::function<void()> step) {
+  Step s;
+  s.kind = Step::kDo;
+  s.action = std::move(step);
+  m_state->steps.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::Until(std::function<bool()> cond, std::string what, int timeoutMs) {
+  Step s;
+  s.kind = Step::kUntil;
+  s.cond = std::move(cond);
+  s.what = std::move(what);
+  s.ms = timeoutMs;
+  m_state->steps.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::Wait(int ms) {
+  Step s;
+  s.kind = Step::kWait;
+  s.ms = ms;
+  m_state->steps.push_back(std::move(s));
+  return *this;
+}
+
+int Script::Run(const std::function<int()>& open) {
+  m_state->running = true;
+  m_state->next = 0;
+  m_state->Schedule(10);
+  const int r = open();
+  m_state->running = false;
+  for (auto& t : m_state->timers) t->Stop();
+  if (!m_state->failed && m_state->next < m_state->steps.size())
+    ADD_FAILURE() << "the dialog ended before step " << m_state->next + 1 << " of " << m_state->steps.size();
+  return r;
+}
+
+bool Script::Finished() const { return m_state->next >= m_state->steps.size(); }
+
+CDialog* TopDialog() {
+  auto all = qmr::ui::OpenDialogs();
+  return all.empty() ? nullptr : all.back();
+}
+
+CDialog* FindDialog(UINT templateId) {
+  auto all = qmr::ui::OpenDialogs();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->GetTemplateId() == templateId && (*it)->GetWx()) return *it;
+  return nullptr;
+}
+
+CPropertySheet* TopSheet() {
+  auto all = qmr::ui::OpenSheets();
+  return all.empty() ? nullptr : all.back();
+}
+
+bool IsShownOnScreen(wxWindow* w) { return w && w->IsShownOnScreen(); }
+
+void CloseEverything() {
+  for (wxWindow* w : wxTopLevelWindows) {
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+  }
+  for (CDialog* d : qmr::ui::OpenDialogs()) d->EndDialog(IDCANCEL);
+  for (CPropertySheet* s : qmr::ui::OpenSheets()) s->EndDialog(IDCANCEL);
+}
+
+// ---- input ----
+
+namespace {
+
+wxPoint Target(wxWindow* w, int dx, int dy) {
+  const wxRect r = w->GetScreenRect();
+  if (dx < 0 || dy < 0) return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+  return wxPoint(r.x + dx, r.y + dy);
+}
+
+}  // namespace
+
+void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Click(wxWindow* w, int dx, int dy) {
+  ASSERT_NE(w, nullptr);
+  wxUIActionSimulator sim;
+  sim.MouseMove(Target(w, dx, dy));
+  sim.MouseClick();
+}
+
+void DoubleClick(wxWindow* w, int dx, int dy) {
+  ASSERT_NE(w, nullptr);
+  wxUIActionSimulator sim;
+  sim.MouseMove(Target(w, dx, dy));
+  sim.MouseDblClick();
+}
+
+void RightClick(wxWindow* w, int dx, int dy) {
+  ASSERT_NE(w, nullptr);
+  wxUIActionSimulator sim;
+  sim.MouseMove(Target(w, dx, dy));
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+}
+
+void TypeText(const char* text) {
+  wxUIActionSimulator sim;
+  sim.Text(text);
+}
+
+void Key(int keycode, int modifiers) {
+  wxUIActionSimulator sim;
+  sim.Char(keycode, modifiers);
+}
+
+// ---- stand-ins ----
+
+MessageBoxes::MessageBoxes(int answer) : yesNoAnswer(answer) {
+  m_old = qmr::SetMessageBoxHandler([this](const CString& text, UINT type) {
+    texts.push_back(text);
+    if (onShow) onShow(text);
+    const UINT buttons = type & MB_TYPEMASK;
+    if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) return yesNoAnswer;
+    return IDOK;
+  });
+}
+
+MessageBoxes::~MessageBoxes() { qmr::SetMessageBoxHandler(m_old); }
+
+PopupMenus::PopupMenus(UINT a) : answer(a) {
+  m_old = qmr::ui::SetPopupMenuHandler([this](const CMenu& menu) {
+    std::vector<CString> items;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+      items.push_back(menu.GetMenuItemID(i) ? menu.GetMenuString(i) : CString("-"));
+    shown.push_back(items);
+    return answer;
+  });
+}
+
+PopupMenus::~PopupMenus() { qmr::ui::SetPopupMenuHandler(m_old); }
+
+FileDialogs::FileDialogs(CString p) : path(std::move(p)) {
+  m_old = qmr::ui::SetFileDialogHandler([this](const CFileDialog& dlg, CString& out) {
+    ++count;
+    lastFilter = dlg.GetFilter();
+    lastDefExt = dlg.GetDefExt();
+    lastOpen = dlg.IsOpen() != FALSE;
+    if (path.IsEmpty()) return IDCANCEL;
+    out = path;
+    return IDOK;
+  });
+}
+
+FileDialogs::~FileDialogs() { qmr::ui::SetFileDialogHandler(m_old); }
+
+std::string ScreenshotDir() {
+  const char* d = std::getenv("QMR_SCREENSHOT_DIR");
+  return d ? std::string(d) : std::string();
+}
+
+void Screenshot(wxWindow* top, const std::string& name) {
+  const std::string dir = ScreenshotDir();
+  if (dir.empty() || !top) return;
+  top->Update();
+  Pump(150);
+  const std::string path = dir + "/" + name + ".png";
+  EXPECT_TRUE(qmr::ui::SaveWindowPng(top, path.c_str())) << path;
+}
+
+}  // namespace uitest
