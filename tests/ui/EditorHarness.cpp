@@ -1,0 +1,82 @@
+#include "EditorHarness.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/window.h>
+
+#include "generator/TavrinMgr.h"
+#include "platform/ui/Controls.h"
+
+namespace uitest {
+
+CNCParamsSheet* EditorSheet() { return dynamic_cast<CNCParamsSheet*>(TopSheet()); }
+
+CPropertyPage* EditorPage(int index) {
+  CNCParamsSheet* s = EditorSheet();
+  return s ? s->GetPage(index) : nullptr;
+}
+
+Script EditorScript(int page) {
+  Script s;
+  s.Until([] { return EditorSheet() && IsShownOnScreen(EditorSheet()->GetWx()); }, "the editor on the screen");
+  if (page > 0) s.Do([page] { EditorSheet()->SetActivePage(page); });
+  return s;
+}
+
+bool RunEditor(CTavrinMgr& mgr, Script& s, bool inchDisplay, const CString& caption) {
+  return s.Run([&] { return ShowTuningEditor(inchDisplay ? 1 : 0, caption, &mgr) ? IDOK : IDCANCEL; }) == IDOK;
+}
+
+namespace {
+
+void CheckChildren(wxWindow* parent, const std::string& where) {
+  std::vector<wxWindow*> shown;
+  for (wxWindow* c : parent->GetChildren())
+    if (c->IsShown() && !c->IsTopLevel()) shown.push_back(c);
+  const wxSize room = parent->GetClientSize();
+  for (wxWindow* c : shown) {
+    const wxRect r = c->GetRect();
+    const wxSize best = c->GetBestSize();
+    const wxString label = c->GetLabel();
+    if (!dynamic_cast<wxStaticBox*>(c)) {
+      EXPECT_GE(r.width, best.x) << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") is cut";
+    }
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.GetRight() < room.x + 1 && r.GetBottom() < room.y + 1)
+        << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") lies outside its parent";
+    for (wxWindow* o : shown) {
+      if (o <= c) continue;
+      // A frame holds what stands on its top line and in it.
+      if (dynamic_cast<wxStaticBox*>(c) || dynamic_cast<wxStaticBox*>(o)) continue;
+      EXPECT_FALSE(r.Intersects(o->GetRect()))
+          << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") overlaps '" << o->GetLabel().utf8_str()
+          << "' (id " << o->GetId() << ")";
+    }
+    CheckChildren(c, where);
+  }
+}
+
+}  // namespace
+
+void ExpectLayoutClean(wxWindow* top, const std::string& where) {
+  ASSERT_NE(top, nullptr);
+  CheckChildren(top, where);
+}
+
+void ClickButton(CDialog& dlg, int id) {
+  wxWindow* w = dlg.FindControl(id);
+  ASSERT_NE(w, nullptr) << "no control " << id;
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) c->SetValue(!c->GetValue());
+  if (auto* r = dynamic_cast<wxRadioButton*>(w)) r->SetValue(true);
+  dlg.Dispatch(id, BN_CLICKED);
+}
+
+void TypeAndLeave(CDialog& dlg, int id, const CString& text) {
+  CWnd* w = dlg.GetDlgItem(id);
+  ASSERT_NE(w, nullptr) << "no control " << id;
+  w->SetWindowText(text);
+  dlg.Dispatch(id, EN_KILLFOCUS);
+}
+
+}  // namespace uitest
