@@ -304,7 +304,9 @@ CDialog::~CDialog() {
   }
 }
 
-const qmr::ui::DialogTemplate* CDialog::GetTemplate() const { return qmr::ui::FindDialogTemplate(m_nIDTemplate); }
+const qmr::ui::DialogTemplate* CDialog::GetTemplate() const {
+  return m_pTemplate ? m_pTemplate : qmr::ui::FindDialogTemplate(m_nIDTemplate);
+}
 
 void CDialog::Register(int id, CWnd* control) {
   m_attached[id] = control;
