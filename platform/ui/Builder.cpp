@@ -446,7 +446,12 @@ void BuildControls(const DialogTemplate& tmpl, wxWindow* parent, BuiltDialog& ou
   outer->Add(content, 1, wxEXPAND | wxALL, margin);
   parent->SetSizer(outer);
   const wxSize least = parent->ConvertDialogToPixels(wxSize(tmpl.cx, tmpl.cy));
-  parent->SetMinSize(wxSize(std::max(least.x, outer->GetMinSize().x), std::max(least.y, outer->GetMinSize().y)));
+  const wxSize min(std::max(least.x, outer->GetMinSize().x), std::max(least.y, outer->GetMinSize().y));
+  parent->SetMinSize(min);
+  // Laid out at once at its least size: a window laid out smaller than its
+  // controls need, even for a moment, squeezes them below what they can show.
+  parent->SetSize(min);
+  parent->Layout();
 }
 
 }  // namespace qmr::ui
