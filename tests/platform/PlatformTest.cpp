@@ -13,7 +13,7 @@
 
 using namespace qmr;
 
-TEST(CString, ExtractionClampsLikeTheOriginal) {
+TEST(CString, ExtractionClampsIndicesToTheText) {
   CString s("ABCDEF");
   EXPECT_EQ(s.Mid(2), "CDEF");
   EXPECT_EQ(s.Mid(2, 2), "CD");
