@@ -179,6 +179,11 @@ TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
                                       "WARNING: Short arc being treated as short line"};
   for (const std::string& w : want)
     EXPECT_NE(std::find(run.comments.begin(), run.comments.end(), w), run.comments.end()) << w << "\n" << p.texts[0];
+  // The host says so too.
+  ASSERT_EQ(p.warnings.size(), 3u) << Join(p.warnings);
+  EXPECT_EQ(p.warnings[0], "the generation reported 2 messages, written into the program as comments:");
+  EXPECT_EQ(p.warnings[1], "  " + p.paths[0] + ": (" + want[0] + ")");
+  EXPECT_EQ(p.warnings[2], "  " + p.paths[0] + ": (" + want[1] + ")");
   // The two lines are cut with their own tools, the arc only as a dot; the
   // text is not cut.
   std::vector<Cut> cuts;
@@ -189,6 +194,27 @@ TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
   EXPECT_EQ(cuts[0].tool, 1);
   EXPECT_FALSE(cuts[1].arc);
   EXPECT_EQ(cuts[1].tool, 2);
+}
+
+// A mistyped directive is found at the desk: the host prints what the
+// program says where the word was, with the count.
+TEST(IsoLayoutWarnings, AMistypedDirectiveIsReportedOnStandardError) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string tun = dir + "/typo.tun";
+  ASSERT_TRUE(qmrtest::WriteFile(tun, qmrtest::ReadFile(ExamplePath("iso-gcode.tun")) +
+                                          "MULTI Line_tTmpl NNUL <@InterpCode><@EndPtWordz><@SpeedWords>\n"));
+  const std::string cf2 = LayoutPath("mm-bottle-layout.cf2");
+  const Posted p = PostThroughHost({"--tuning", tun, "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  const size_t lines = static_cast<size_t>(std::count(p.texts[0].begin(), p.texts[0].end(), '\n'));
+  ASSERT_GT(lines, 600u);
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  const size_t written = static_cast<size_t>(
+      std::count(run.comments.begin(), run.comments.end(), std::string("Could not evaluate: @EndPtWordz")));
+  EXPECT_EQ(written, 648u);  // one for every line of the layout
+  ASSERT_EQ(p.warnings.size(), 2u) << Join(p.warnings);
+  EXPECT_EQ(p.warnings[0], "the generation reported 648 messages, written into the program as comments:");
+  EXPECT_EQ(p.warnings[1], "  " + p.paths[0] + ": (Could not evaluate: @EndPtWordz) (648 times)");
 }
 
 // Mirrored and turned placements: the ISO dialect calls a sub-program with
