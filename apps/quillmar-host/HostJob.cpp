@@ -601,8 +601,12 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
       bool opened = false;
       for (const std::string& path : candidates) {
         tried += (tried.empty() ? "" : ", ") + path;
-        if (::access(path.c_str(), F_OK) != 0) continue;
+        const bool inFolder = path.find('/') != std::string::npos;
+        if (inFolder && ::access(path.c_str(), F_OK) != 0) continue;
         if (!lib.Open(path, error)) {
+          // A bare name that the loader does not find is not there; a file
+          // that is there and does not load is an error.
+          if (!inFolder) continue;
           rep.error("cannot load the library " + Quote(path) + ": " + error);
           return kExitLibrary;
         }
@@ -610,7 +614,7 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
         break;
       }
       if (!opened) {
-        rep.error("cannot find libquillmar.so (looked for " + tried + "); give it with --library FILE");
+        rep.error("cannot find the library (looked for " + tried + "); give it with --library FILE");
         return kExitLibrary;
       }
     }
