@@ -22,9 +22,13 @@ namespace {
 using namespace nctest;
 
 const char* const kLayouts[] = {"mm-bottle-layout.cf2", "inch-sample-layout.cf2", "inch-small-layout.cf2",
-                                "inch-arcs.cf2"};
+                                "inch-arcs.cf2", "mm-tray-layout.cf2"};
 
-std::string LayoutPath(const std::string& name) { return TestDataPath("data/cff2/" + name); }
+// The public layouts of the test data, then the examples' own.
+std::string LayoutPath(const std::string& name) {
+  const std::string data = TestDataPath("data/cff2/" + name);
+  return qmrtest::ReadFile(data).empty() ? ExamplePath(name) : data;
+}
 
 ReadOptions IsoCodes() {
   ReadOptions o;
@@ -260,20 +264,41 @@ TEST(PlacementForms, CalledAndWrittenInPlaceCutTheSame) {
   EXPECT_EQ(r.extraCount, 0) << Join(r.extra);
 }
 
-// The README's job: the host program itself, on the example layout.
+// The README's job: the host program itself, on the example layout, whose
+// program has lines, arcs both ways and placed sub-programs, some turned.
 TEST(ExampleJob, TheHostProgramPostsTheExampleLayout) {
   EXPECT_EQ(qmrtest::ReadFile(ExamplePath("mm-bottle-layout.cf2")),
-            qmrtest::ReadFile(LayoutPath("mm-bottle-layout.cf2")));
+            qmrtest::ReadFile(TestDataPath("data/cff2/mm-bottle-layout.cf2")));
   const std::string dir = qmrtest::MakeTempDir();
   const std::string cmd = std::string("'") + QMR_HOST_PATH + "' --tuning '" + ExamplePath("iso-gcode.tun") +
-                          "' --cff2 '" + ExamplePath("mm-bottle-layout.cf2") + "' --output '" + dir +
-                          "/bottle.nc' --date 2024-05-02 --time 09:30:00 >'" + dir + "/stdout.txt' 2>&1";
+                          "' --cff2 '" + ExamplePath("mm-tray-layout.cf2") + "' --output '" + dir +
+                          "/tray.nc' --date 2024-05-02 --time 09:30:00 >'" + dir + "/stdout.txt' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << qmrtest::ReadFile(dir + "/stdout.txt");
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/stdout.txt"), "wrote " + dir + "/bottle.nc\n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/stdout.txt"), "wrote " + dir + "/tray.nc\n");
   const Posted p =
-      PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", ExamplePath("mm-bottle-layout.cf2")});
+      PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", ExamplePath("mm-tray-layout.cf2")});
   ASSERT_EQ(p.texts.size(), 1u);
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/bottle.nc"), p.texts[0]);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/tray.nc"), p.texts[0]);
+
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  EXPECT_TRUE(run.problems.empty()) << Join(run.problems);
+  int lines = 0, cw = 0, ccw = 0;
+  for (const Cut& c : run.cuts) {
+    if (!c.arc)
+      ++lines;
+    else if (c.cw)
+      ++cw;
+    else
+      ++ccw;
+  }
+  EXPECT_GT(lines, 20);
+  EXPECT_GE(cw, 4);   // the notch of every placement
+  EXPECT_GE(ccw, 20);  // the corners, the holes, the slot's ends
+  ASSERT_EQ(run.calls.size(), 4u);
+  int turned = 0;
+  for (const char* block : {"G68 X220. Y30. R90.", "G68 X350. Y280. R180.", "G68 X20. Y270. R270."})
+    turned += p.texts[0].find(block) != std::string::npos;
+  EXPECT_EQ(turned, 3);
 }
 
 // The radius dialect: radius words, inch output and file segments. Every
