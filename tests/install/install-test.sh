@@ -21,7 +21,7 @@ lib=$prefix/$libdir/libquillmar.so.$version
 for f in "$lib" "$prefix/$includedir/quillmar.h" "$prefix/$bindir/quillmar-host" \
   "$prefix/$libdir/pkgconfig/quillmar.pc" "$prefix/$libdir/cmake/Quillmar/QuillmarConfig.cmake" \
   "$prefix/$libdir/cmake/Quillmar/QuillmarConfigVersion.cmake" "$prefix/$datadir/quillmar/examples/iso-gcode.tun" \
-  "$prefix/$docdir/README.md"; do
+  "$prefix/$docdir/README.md" "$prefix/$docdir/tuning.md"; do
   [[ -f $f ]] || fail "not installed: ${f#"$prefix"/}"
 done
 [[ $(readlink "$prefix/$libdir/libquillmar.so.$major") == "libquillmar.so.$version" ]] || fail "libquillmar.so.$major is no link to libquillmar.so.$version"
