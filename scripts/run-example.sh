@@ -32,7 +32,9 @@ JOBS=${JOBS:-$(nproc)}
 # QMR_EXAMPLE_NO_SETUP=1: post with the host already built in BUILD_DIR.
 if [ -z "${QMR_EXAMPLE_NO_SETUP:-}" ]; then
   scripts/install-deps.sh
-  cmake -S . -B "$BUILD_DIR"
+  # The tests need the test toolchain (scripts/install-test-deps.sh); the
+  # library and the host do not.
+  cmake -S . -B "$BUILD_DIR" -DQMR_TESTS=OFF
   cmake --build "$BUILD_DIR" -j "$JOBS" --target quillmar-host
 fi
 
