@@ -389,8 +389,8 @@ bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, 
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::filesystem::path name = "." + target.filename().string() + "." + IntText(::getpid()) + "-" +
-                                 IntText(attempt) + ".tmp";
+    std::filesystem::path name =
+        "." + target.filename().string() + "." + IntText(::getpid()) + "-" + IntText(attempt) + ".tmp";
     temp = (target.parent_path() / name).string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
@@ -489,7 +489,8 @@ bool HostJob::WriteSegments() {
     m_rep.warning("the generation wrote no output; " + Quote(m_opts.outputPath) + " is empty");
     ok = WriteSegment(m_opts.outputPath, marker, false, 0);
   }
-  for (short n = 1; ok && n <= count && n > 0; ++n) ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
+  for (short n = 1; ok && n <= count && n > 0; ++n)
+    ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
   if (!ok) {
     DiscardPending();
     return false;

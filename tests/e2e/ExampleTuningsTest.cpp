@@ -242,7 +242,8 @@ TEST(ExampleComments, TheProgramEachTuningShowsIsItsRealOutput) {
     EXPECT_TRUE(shown.problems.empty()) << shown.problems.front();
     EXPECT_EQ(shown.layout, c.layout);
     ASSERT_GT(shown.code.size(), 20u);
-    const nctest::Posted p = nctest::PostThroughHost({"--tuning", ExamplePath(c.tuning), "--cff2", ExamplePath(c.layout)});
+    const nctest::Posted p =
+        nctest::PostThroughHost({"--tuning", ExamplePath(c.tuning), "--cff2", ExamplePath(c.layout)});
     ASSERT_EQ(p.status, 0);
     std::vector<std::string> program;
     for (const std::string& text : p.texts) {
@@ -266,15 +267,16 @@ TEST(ExampleComments, TheComparisonFindsWhatDiffers) {
       {{"%", "A", "...", "D", "E", "%"}, true},
       {{"%", "A", "B", "C", "D", "E", "%"}, true},
       {{"...", "C", "..."}, true},
-      {{"A", "...", "%"}, false},               // not the start
-      {{"%", "A", "...", "D"}, false},          // not the end
-      {{"%", "B", "...", "%"}, false},          // a line left out without "..."
+      {{"A", "...", "%"}, false},                     // not the start
+      {{"%", "A", "...", "D"}, false},                // not the end
+      {{"%", "B", "...", "%"}, false},                // a line left out without "..."
       {{"%", "...", "D", "...", "B", "..."}, false},  // out of order
       {{"%", "...", "X", "...", "%"}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FirstMismatch(c.shown, program).empty(), c.ok) << ::testing::PrintToString(c.shown);
-  const ShownProgram s = ProgramInComment({"# x", "# What the program of examples/a.cf2 looks like", "# (notes):",
-                                           "#   N10 G00                             explanation",
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstMismatch(c.shown, program).empty(), c.ok) << ::testing::PrintToString(c.shown);
+  const ShownProgram s = ProgramInComment({"# x", "# What the program of examples/a.cf2 looks like",
+                                           "# (notes):", "#   N10 G00                             explanation",
                                            "#                                       more explanation",
                                            "#   N20 G01 X10. Y20. Z30. A40. B50. C60. D70.", "# after"});
   EXPECT_EQ(s.layout, "a.cf2");

@@ -347,7 +347,10 @@ TEST_F(HostJobTest, OutputThatCannotBeWritten) {
 TEST_F(HostJobTest, InputsThatHoldNothingToPostAreRefused) {
   const std::string goodTuning = "BOOL bUseSpace 1 \r\n";
   const std::string layout = "$BOF\r\nV2\r\nMAIN,x\r\nUM\r\nL,2,1,0,0,0,10,0,0,0\r\n$EOF\r\n";
-  const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x10", 15);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x10",
+      15);
   struct Case {
     const char* what;
     std::string tuning, cff2;

@@ -292,7 +292,7 @@ TEST(ExampleJob, TheHostProgramPostsTheExampleLayout) {
       ++ccw;
   }
   EXPECT_GT(lines, 20);
-  EXPECT_GE(cw, 4);   // the notch of every placement
+  EXPECT_GE(cw, 4);    // the notch of every placement
   EXPECT_GE(ccw, 20);  // the corners, the holes, the slot's ends
   ASSERT_EQ(run.calls.size(), 4u);
   int turned = 0;

@@ -63,13 +63,13 @@ void SetExtremeTuning(CTavrinMgr& m, double real, int integer) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", real);
   m.m_opts.SetText("T1_Speed_P1_sV1", text, 0);
-  for (const char* key : {"MM_AX1_nNDec", "MM_AX2_nNDec", "IN_AX1_nNDec", "IN_AX2_nNDec", "ToolRot_nNDec",
-                          "TextRot_nNDec", "TextHgt_nNDec_mm", "TextHgt_nNDec_in", "Speed_nNDec",
-                          "SubNum_nMainOffset", "SubNum_nMainFactor", "SubNum_nSubOffset", "SubNum_nSubFactor",
-                          "SubNum_nTotalOffset", "nNWordBigInc", "nNWordSmInc"})
+  for (const char* key :
+       {"MM_AX1_nNDec", "MM_AX2_nNDec", "IN_AX1_nNDec", "IN_AX2_nNDec", "ToolRot_nNDec", "TextRot_nNDec",
+        "TextHgt_nNDec_mm", "TextHgt_nNDec_in", "Speed_nNDec", "SubNum_nMainOffset", "SubNum_nMainFactor",
+        "SubNum_nSubOffset", "SubNum_nSubFactor", "SubNum_nTotalOffset", "nNWordBigInc", "nNWordSmInc"})
     m.m_opts.SetInt(key, integer);
-  for (const char* key : {"ToolRot_rFactor", "TextRot_rFactor", "TextHgt_rFactor_mm", "rDefRotRadiusMM",
-                          "ToolRot_rDEG_Offset"})
+  for (const char* key :
+       {"ToolRot_rFactor", "TextRot_rFactor", "TextHgt_rFactor_mm", "rDefRotRadiusMM", "ToolRot_rDEG_Offset"})
     m.m_opts.SetReal(key, real);
   m.m_ctl.m_dBlankX = real;
   m.m_ctl.m_dBlankY = -real;

@@ -300,8 +300,8 @@ TEST(TuningReference, TheDefaultsAreTheGenerators) {
   int checked = 0;
   auto check = [&](const std::string& type, const std::string& key, const std::string& value, bool perTool,
                    const char* what) {
-    const std::vector<std::string> prefixes = perTool ? std::vector<std::string>{"T1_", "T2_", "T_"}
-                                                      : std::vector<std::string>{""};
+    const std::vector<std::string> prefixes =
+        perTool ? std::vector<std::string>{"T1_", "T2_", "T_"} : std::vector<std::string>{""};
     for (size_t j = 0; j < jobs.size(); ++j) {
       std::vector<std::string> without = tunings[j], with = tunings[j];
       for (const std::string& p : prefixes) {
@@ -334,8 +334,8 @@ TEST(TuningReference, TheDefaultsAreTheGenerators) {
   for (const auto& r : Rows(tables, "Keys only the editor reads", kEditorHeader)) {
     const std::string key = Code(r[0]);
     const std::string& type = r[1];
-    for (const std::string& value : type == "BOOL" ? std::vector<std::string>{"true", "false"}
-                                                  : std::vector<std::string>{"4545", "0", "-7.25"})
+    for (const std::string& value :
+         type == "BOOL" ? std::vector<std::string>{"true", "false"} : std::vector<std::string>{"4545", "0", "-7.25"})
       check(type, key, value, key == "bToolTool", "set to");
   }
   EXPECT_EQ(checked, 23 * 2 + 2);

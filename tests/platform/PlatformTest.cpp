@@ -7,8 +7,8 @@
 #include "TestUtil.h"
 #include "platform/CString.h"
 #include "platform/CodePage.h"
-#include "platform/Numbers.h"
 #include "platform/Collections.h"
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
 using namespace qmr;
