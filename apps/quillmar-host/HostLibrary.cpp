@@ -85,11 +85,14 @@ std::vector<std::string> DefaultLibraryPaths() {
   if (n > 0) {
     std::string dir(exe, static_cast<size_t>(n));
     const size_t slash = dir.rfind('/');
-    if (slash != std::string::npos) paths.push_back(dir.substr(0, slash + 1) + "libquillmar.so");
+    if (slash != std::string::npos) {
+      dir.resize(slash + 1);
+      paths.push_back(dir + QMR_LIBRARY_SONAME);
+      paths.push_back(dir + QMR_BIN_TO_LIBDIR + "/" + QMR_LIBRARY_SONAME);
+    }
   }
-#ifdef QMR_HOST_DEFAULT_LIBRARY
-  if (paths.empty() || paths.front() != QMR_HOST_DEFAULT_LIBRARY) paths.emplace_back(QMR_HOST_DEFAULT_LIBRARY);
-#endif
+  // No folder: the loader's own search (LD_LIBRARY_PATH, the system's folders).
+  paths.emplace_back(QMR_LIBRARY_SONAME);
   return paths;
 }
 

@@ -111,8 +111,9 @@ class QmrLibrary {
   std::string m_path;
 };
 
-// Where to look for the library when --library is not given, in order: beside
-// the executable, then the one the host was built with.
+// Where to look for the library when --library is not given, in order: its
+// SONAME file beside the executable, in the library folder of an installation
+// (../lib from bin/), then the bare SONAME for the loader's own search.
 std::vector<std::string> DefaultLibraryPaths();
 
 }  // namespace qmrhost

@@ -201,14 +201,18 @@ std::string UsageText(const std::string& program) {
          "tuning line by line, the run-time data, the job data and the geometry, asks\n"
          "for the generation and writes every output segment to its own file: the first\n"
          "to --output, the others numbered (out.nc, out-2.nc, out-3.nc, ...). Dwell\n"
-         "markers are written on lines of their own.\n"
+         "markers are written on lines of their own. The segments are written to\n"
+         "temporary files and renamed into place together, so a failed run leaves the\n"
+         "files of the one before. The messages the generation writes into the program\n"
+         "as comments (\"Could not evaluate: ...\", warnings) are also printed here.\n"
          "\n"
          "Files:\n"
          "  -t, --tuning FILE        tuning file, one tuning line per line\n"
          "  -c, --cff2 FILE          CFF2 die-layout file with the geometry\n"
          "  -o, --output FILE        NC output of the first segment\n"
-         "      --library FILE       libquillmar.so to load (default: beside this program,\n"
-         "                           else the one it was built with)\n"
+         "      --library FILE       the library to load (default: libquillmar.so.N beside\n"
+         "                           this program, else in the lib folder of its\n"
+         "                           installation, else where the system's loader looks)\n"
          "      --ignore-rtd-defs    read the tuning without its run-time data definition\n"
          "                           lines (only UPD and DATASETDEF act)\n"
          "      --encoding ENC       cp1252 (default) or utf8: how the tuning file and the\n"
@@ -242,7 +246,8 @@ std::string UsageText(const std::string& program) {
          "  -h, --help               this text\n"
          "\n"
          "Exit status: 0 done, 1 a file missing, unreadable or not written, 2 a bad\n"
-         "command line, 3 the library does not load or lacks an entry point.\n";
+         "command line, 3 the library does not load or lacks an entry point, 4 the\n"
+         "tuning file holds no tuning line or the CFF2 file no CFF2 record.\n";
 }
 
 }  // namespace qmrhost

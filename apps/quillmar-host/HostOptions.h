@@ -16,6 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFile = 1;     // an input file missing or unreadable, an output not written
 inline constexpr int kExitUsage = 2;    // a bad command line
 inline constexpr int kExitLibrary = 3;  // the library does not load or lacks an entry point
+inline constexpr int kExitInput = 4;    // a tuning file without a tuning line, a layout without a CFF2 record
 
 struct Point2 {
   double x = 0.0;
