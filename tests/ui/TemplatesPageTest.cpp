@@ -185,6 +185,9 @@ TEST(TemplateEditor, EnterInTheTextIsANewLineAndCancelKeepsTheFlagsItStored) {
   dlg.m_bShowClearModal = TRUE;
   Script s;
   s.Until([&] { return IsShownOnScreen(dlg.GetWx()) && dlg.m_edit.HasFocus(); }, "the editor with the focus in its text");
+  // The user's click into the text: the keys then reach this window.
+  s.Do([&] { Click(dlg.m_edit.GetWx()); });
+  s.Wait(100);
   s.Do([&] {
     EXPECT_TRUE(dlg.m_clearInterp.IsWindowVisible());
     dlg.m_edit.SetSel(1, 1);
