@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -244,6 +245,8 @@ bool CheckInputFiles(const HostOptions& opts, const Reporter& rep) {
   bool ok = true;
   for (const Input& in : inputs) {
     if (in.path.empty()) continue;
+    // The editor makes a new tuning file when there is none.
+    if (opts.editTuning && &in.path == &opts.tuningPath && ::access(in.path.c_str(), F_OK) != 0) continue;
     struct stat st {};
     std::string why;
     if (::stat(in.path.c_str(), &st) != 0)
@@ -488,6 +491,12 @@ bool HostJob::WriteSegments() {
   if (count <= 0) {
     m_rep.warning("the generation wrote no output; " + Quote(m_opts.outputPath) + " is empty");
     ok = WriteSegment(m_opts.outputPath, marker, false, 0);
+  } else if (m_opts.chooseSegment && count > 1) {
+    // The user picks the segment to send; Cancel keeps the first.
+    m_api.Qmr_SetCurBuffer(1);
+    m_api.Qmr_DisplayLoadSegmentDialog();
+    ok = WriteSegment(m_opts.outputPath, marker, false, 0);
+    count = 0;
   }
   for (short n = 1; ok && n <= count && n > 0; ++n)
     ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
@@ -544,6 +553,7 @@ void HostJob::ReportLeftovers() {
 }
 
 int HostJob::Run() {
+  if (m_opts.editTuning) return EditTuning();
   if (!CheckInputFiles(m_opts, m_rep)) return kExitFile;
   const std::vector<std::string> missing = MissingEntryPoints(m_api, m_opts);
   if (!missing.empty()) {
@@ -570,6 +580,99 @@ int HostJob::Run() {
                (m_files.size() == 1 ? std::string() : IntText(static_cast<long long>(m_files.size())) + " segments: ") +
                ListOf(m_files));
   return status;
+}
+
+// ---- The tuning editor ----
+
+namespace {
+
+bool DisplayReachable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// The comment lines at the top of a tuning file: the file's own words about
+// itself, which the library's tuning does not hold.
+std::string LeadingComments(std::string_view data) {
+  std::string out;
+  for (const std::string& line : SplitLines(data)) {
+    if (line.empty() || line[0] != '#') break;
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int HostJob::EditTuning() {
+  const std::string& path = m_opts.tuningPath;
+  std::string why;
+  // A file that does not exist yet is a new tuning.
+  const bool exists = ::access(path.c_str(), F_OK) == 0;
+  if (exists && !ReadWholeFile(path, m_tuningData, why)) {
+    m_rep.error("cannot read the tuning file " + Quote(path) + ": " + why);
+    return kExitFile;
+  }
+  if (m_opts.encoding == Encoding::Utf8 && m_tuningData.rfind("\xEF\xBB\xBF", 0) == 0) m_tuningData.erase(0, 3);
+  if (!m_tuningData.empty() && !HoldsTuningLine(m_tuningData)) {
+    m_rep.error("the file " + Quote(path) + " holds no tuning line (such as \"BOOL bUseSubs true\"); it is left alone");
+    return kExitInput;
+  }
+  if (!DisplayReachable()) {
+    m_rep.error("the tuning editor needs a display (DISPLAY is not set); " + Quote(path) + " is unchanged");
+    return kExitDialog;
+  }
+  SendTuning();
+  int ok = 0;
+  m_api.Qmr_DisplayTuningDialog(m_opts.inchDisplay ? 1 : 0, ArgToWide(m_opts.caption).c_str(), &ok);
+  if (!ok) {
+    m_api.Qmr_Clear();
+    m_rep.info("the editor was cancelled (or could not be shown); " + Quote(path) + " is unchanged");
+    return kExitDialog;
+  }
+  wchar_t* raw = nullptr;
+  m_api.Qmr_GetTuning(&raw);
+  const std::wstring tuning = Take(raw);
+  m_api.Qmr_Clear();
+  // Every line of the tuning is followed by 0x08; in the file, by a line end.
+  std::wstring text;
+  for (wchar_t c : tuning) text += c == L'\b' ? L'\n' : c;
+  const std::string bytes = LeadingComments(m_tuningData) + Encode(text, m_opts.encoding);
+
+  // Into a temporary file beside it, then renamed into place: the file is
+  // never half written.
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".quillmar-tuning-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    m_rep.error("cannot write beside " + Quote(path) + ": " + std::strerror(errno));
+    return kExitFile;
+  }
+  temp = name.data();
+  struct stat st {};
+  // The file keeps its permissions; a new one gets the usual ones.
+  ::fchmod(fd, exists && ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  bool written = true;
+  for (size_t off = 0; written && off < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) off += static_cast<size_t>(n);
+  }
+  written = written && ::fsync(fd) == 0;
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string err = std::strerror(errno);
+    ::unlink(temp.c_str());
+    m_rep.error("cannot write the tuning file " + Quote(path) + ": " + err + "; it is unchanged");
+    return kExitFile;
+  }
+  if (!m_opts.quiet) m_rep.info("wrote the edited tuning to " + path);
+  return kExitOk;
 }
 
 // ---- The program ----

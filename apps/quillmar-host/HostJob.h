@@ -76,7 +76,7 @@ class HostJob {
   // api must hold every entry point MissingEntryPoints asks for.
   HostJob(const QmrApi& api, const HostOptions& opts, Reporter rep);
 
-  // Runs the whole job; the exit status.
+  // Runs the whole job (or the tuning editor); the exit status.
   int Run();
   // The files of this run, in segment order; empty unless all were written.
   const std::vector<std::string>& FilesWritten() const { return m_files; }
@@ -94,6 +94,8 @@ class HostJob {
   };
 
   std::wstring Take(wchar_t* bstr) const;
+  // The tuning editor on the tuning file, written back on OK.
+  int EditTuning();
   // Reads the tuning file and judges both inputs; an exit status.
   int ReadInputs();
   void SendTuning();

@@ -52,6 +52,11 @@ std::vector<std::string> MissingEntryPoints(const QmrApi& api, const HostOptions
   need(api.Qmr_GetOutputBuffer, "Qmr_GetOutputBuffer");
   need(api.Qmr_GetIODwellStr, "Qmr_GetIODwellStr");
   need(api.Qmr_Clear, "Qmr_Clear");
+  if (opts.editTuning) {
+    need(api.Qmr_DisplayTuningDialog, "Qmr_DisplayTuningDialog");
+    need(api.Qmr_GetTuning, "Qmr_GetTuning");
+  }
+  if (opts.chooseSegment) need(api.Qmr_DisplayLoadSegmentDialog, "Qmr_DisplayLoadSegmentDialog");
   return missing;
 }
 

@@ -46,6 +46,9 @@ struct QmrApi {
   decltype(&::Qmr_GetOutputBuffer) Qmr_GetOutputBuffer = nullptr;
   decltype(&::Qmr_GetIODwellStr) Qmr_GetIODwellStr = nullptr;
   decltype(&::Qmr_Clear) Qmr_Clear = nullptr;
+  decltype(&::Qmr_GetTuning) Qmr_GetTuning = nullptr;
+  decltype(&::Qmr_DisplayTuningDialog) Qmr_DisplayTuningDialog = nullptr;
+  decltype(&::Qmr_DisplayLoadSegmentDialog) Qmr_DisplayLoadSegmentDialog = nullptr;
 };
 
 // Fills every member that lookup finds (lookup returns NULL for a name the
@@ -88,6 +91,9 @@ void BindApi(QmrApi& api, Lookup&& lookup) {
   bind(api.Qmr_GetOutputBuffer, "Qmr_GetOutputBuffer");
   bind(api.Qmr_GetIODwellStr, "Qmr_GetIODwellStr");
   bind(api.Qmr_Clear, "Qmr_Clear");
+  bind(api.Qmr_GetTuning, "Qmr_GetTuning");
+  bind(api.Qmr_DisplayTuningDialog, "Qmr_DisplayTuningDialog");
+  bind(api.Qmr_DisplayLoadSegmentDialog, "Qmr_DisplayLoadSegmentDialog");
 }
 
 // Names of the entry points this job needs that api lacks, in calling order.

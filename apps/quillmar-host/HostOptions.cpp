@@ -86,8 +86,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     if (name == "--help") {
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
-               name == "--quiet") {
+               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" ||
+               name == "--choose-segment") {
       if (!flag()) return ParseResult::Error;
+      if (name == "--edit-tuning") opts.editTuning = true;
+      if (name == "--inch-display") opts.inchDisplay = true;
+      if (name == "--choose-segment") opts.chooseSegment = true;
       if (name == "--ignore-rtd-defs") opts.ignoreRtdDefs = true;
       if (name == "--inches") opts.inches = true;
       if (name == "--mm") opts.inches = false;
@@ -100,7 +104,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
         "--library",  "--tuning",      "--cff2",        "--output",   "--rtd",     "--expr",
         "--cad-file", "--output-name", "--tuning-name", "--material", "--dataset", "--tune-menu-pick",
         "--date",     "--time",        "--datetime",    "--blank",    "--final",   "--rotary-radius",
-        "--tile",     "--encoding",    "--line-chunk"};
+        "--tile",     "--encoding",    "--line-chunk",  "--caption"};
     bool known = false;
     for (const char* k : kValued) known = known || name == k;
     if (!known) {
@@ -109,7 +113,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     }
     if (!takeValue()) return ParseResult::Error;
 
-    if (name == "--library") {
+    if (name == "--caption") {
+      opts.caption = value;
+    } else if (name == "--library") {
       opts.libraryPath = value;
     } else if (name == "--tuning") {
       opts.tuningPath = value;
@@ -174,6 +180,18 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     error = "no tuning file given (--tuning FILE)";
     return ParseResult::Error;
   }
+  if (opts.editTuning) {
+    // The editor works on the tuning file alone.
+    if (!opts.outputPath.empty() || !opts.cff2Path.empty() || !opts.rtdPath.empty() || opts.chooseSegment) {
+      error = "--edit-tuning edits the tuning file only; it takes no --output, --cff2, --rtd or --choose-segment";
+      return ParseResult::Error;
+    }
+    return ParseResult::Run;
+  }
+  if (opts.inchDisplay || !opts.caption.empty()) {
+    error = "--inch-display and --caption belong to --edit-tuning";
+    return ParseResult::Error;
+  }
   if (opts.outputPath.empty()) {
     error = "no output file given (--output FILE)";
     return ParseResult::Error;
@@ -196,6 +214,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
 std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " --tuning FILE --output FILE [--cff2 FILE] [options]\n"
+         "       " + program + " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
          "\n"
          "Posts a job through the quillmar library the way a CAD host does: sends the\n"
          "tuning line by line, the run-time data, the job data and the geometry, asks\n"
@@ -242,12 +261,25 @@ std::string UsageText(const std::string& program) {
          "      --rotary-radius R    rotary axis radius (inches with --inches)\n"
          "      --tile N             not 0: only the main program, includes expanded\n"
          "\n"
+         "Dialogs (they need a display):\n"
+         "      --edit-tuning        open the tuning editor on the --tuning file (a new\n"
+         "                           tuning when the file does not exist); OK writes the\n"
+         "                           edited tuning back to the file (its leading comment\n"
+         "                           lines kept), through a temporary file renamed into\n"
+         "                           place; Cancel leaves the file untouched\n"
+         "      --inch-display       the editor shows lengths in inches\n"
+         "      --caption TEXT       the editor's caption\n"
+         "      --choose-segment     when the job gives several segments, ask which one to\n"
+         "                           write: only that segment goes to --output (Cancel\n"
+         "                           keeps the first)\n"
+         "\n"
          "  -q, --quiet              do not list the files written\n"
          "  -h, --help               this text\n"
          "\n"
          "Exit status: 0 done, 1 a file missing, unreadable or not written, 2 a bad\n"
          "command line, 3 the library does not load or lacks an entry point, 4 the\n"
-         "tuning file holds no tuning line or the CFF2 file no CFF2 record.\n";
+         "tuning file holds no tuning line or the CFF2 file no CFF2 record, 5 the tuning\n"
+         "editor was cancelled or could not be shown (no display): nothing written.\n";
 }
 
 }  // namespace qmrhost
