@@ -1,7 +1,7 @@
 // The Codes page through the real windows.
 #include <gtest/gtest.h>
 
-#include "PageFinder.h"
+#include "PageTestUtil.h"
 #include "generator/TavrinMgr.h"
 #include "ui/pages/NCParamsUnitCodes.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
-#include "PageFinder.h"
+#include "PageTestUtil.h"
 #include "UiDriver.h"
 #include "generator/TavrinMgr.h"
 #include "ui/editor/ParamsPage.h"
