@@ -8,8 +8,9 @@ namespace qmr::ui {
 namespace {
 
 Node Format(const char* caption, int factorId, int decId) {
-  return Group(caption, {Grid(3, {Label("&Factor by:"), Edit(factorId, 60), Space(0), Label("&Round to:"),
-                                  DropList(decId, 30), Label("places")},
+  return Group(caption, {Grid(3,
+                              {Label("&Factor by:"), Edit(factorId, 60), Space(0), Label("&Round to:"),
+                               DropList(decId, 30), Label("places")},
                               1)});
 }
 
@@ -33,31 +34,33 @@ DialogTemplate MakeAxisDataPage() {
   t.cx = 380;
   t.cy = 315;
   t.root = Column({
-      Group("  Axis data   (@StartPtWords, @EndPtWords)  ",
-            {
-                Row({
-                    With(Axis("Axis 1", 1092, 1240, 1039, 1044, 1144, 1040, 1145, 1041), kExpand),
-                    With(Axis("Axis 2", 1093, 1241, 1043, 1045, 1146, 1042, 1008, 1046), kExpand),
-                }),
-                Group("Addresses",
-                      {
-                          Row({Check(1236, "&Modal"), Space(12), Check(1142, "Use &separate address for start data")}),
-                          Row({
-                              With(Column({Label("Address for axis data"),
-                                           Grid(2, {Label("Axis &1:"), Edit(1140, 50), Label("Axis &2:"), Edit(1141, 50)},
-                                                1)}),
-                                   kExpand),
-                              Space(12),
-                              With(Column({LabelId(1239, "Address for start point data"),
-                                           Grid(2, {LabelId(1237, "Axis &1:"), Edit(1143, 50), LabelId(1238, "Axis &2:"),
-                                                    Edit(1031, 50)},
-                                                1)}),
-                                   kExpand),
-                          }),
-                      }),
-                Group("Rotary Radius",
-                      {Row({LabelId(1347, "Default effective radius:"), Edit(1346, 60), LabelId(1348, "mm.")})}),
-            }),
+      Group(
+          "  Axis data   (@StartPtWords, @EndPtWords)  ",
+          {
+              Row({
+                  With(Axis("Axis 1", 1092, 1240, 1039, 1044, 1144, 1040, 1145, 1041), kExpand),
+                  With(Axis("Axis 2", 1093, 1241, 1043, 1045, 1146, 1042, 1008, 1046), kExpand),
+              }),
+              Group("Addresses",
+                    {
+                        Row({Check(1236, "&Modal"), Space(12), Check(1142, "Use &separate address for start data")}),
+                        Row({
+                            With(Column({Label("Address for axis data"),
+                                         Grid(2, {Label("Axis &1:"), Edit(1140, 50), Label("Axis &2:"), Edit(1141, 50)},
+                                              1)}),
+                                 kExpand),
+                            Space(12),
+                            With(Column({LabelId(1239, "Address for start point data"),
+                                         Grid(2,
+                                              {LabelId(1237, "Axis &1:"), Edit(1143, 50), LabelId(1238, "Axis &2:"),
+                                               Edit(1031, 50)},
+                                              1)}),
+                                 kExpand),
+                        }),
+                    }),
+              Group("Rotary Radius",
+                    {Row({LabelId(1347, "Default effective radius:"), Edit(1346, 60), LabelId(1348, "mm.")})}),
+          }),
   });
   return t;
 }

@@ -5,16 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
-
-#include <wx/textctrl.h>
-
-#include <cmath>
-#include <initializer_list>
 
 #include "EditorHarness.h"
 #include "tuning/KVItemContainer.h"
@@ -86,7 +84,8 @@ inline void ExpectWrittenExactly(const CKVItemContainer& c, const std::set<std::
     CString t;
     switch (kv.kind) {
       case 'b':
-        EXPECT_TRUE(c.GetBool(kv.key, b) && b == (kv.num != 0)) << where << ": " << kv.key << " = " << Describe(c, kv.key);
+        EXPECT_TRUE(c.GetBool(kv.key, b) && b == (kv.num != 0))
+            << where << ": " << kv.key << " = " << Describe(c, kv.key);
         break;
       case 'i':
         EXPECT_TRUE(c.GetInt(kv.key, i) && i == static_cast<int>(kv.num))

@@ -44,8 +44,8 @@ CNCParamsData::CNCParamsData(CTavrinMgr* mgr) : COptionPage(mgr, 162, kControls)
 
 BOOL CNCParamsData::OnSetActive() {
   MarkModified();
-  Bind({1236, 1046, 1041, 1042, 1040, 1093, 1092, 1039, 1043, 1044, 1045, 1346, 1348, 1142, 1031, 1141, 1143, 1140,
-        1145, 1008, 1144, 1146});
+  Bind({1236, 1046, 1041, 1042, 1040, 1093, 1092, 1039, 1043, 1044, 1045,
+        1346, 1348, 1142, 1031, 1141, 1143, 1140, 1145, 1008, 1144, 1146});
   LinkRadioGroups();
   UpdateData(FALSE);
   UpdateControls();

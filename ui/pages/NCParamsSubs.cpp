@@ -52,8 +52,8 @@ CNCParamsSubs::CNCParamsSubs(CTavrinMgr* mgr) : COptionPage(mgr, 155, kControls)
 
 BOOL CNCParamsSubs::OnSetActive() {
   MarkModified();
-  Bind({1043, 1090, 1037, 1082, 1088, 1131, 1130, 1014, 1015, 1127, 1128, 1040, 1129, 1125, 1124, 1132, 1133, 1085,
-        1087, 1126, 1303, 1301, 1009, 1257, 1255, 1254, 1253, 1256});
+  Bind({1043, 1090, 1037, 1082, 1088, 1131, 1130, 1014, 1015, 1127, 1128, 1040, 1129, 1125,
+        1124, 1132, 1133, 1085, 1087, 1126, 1303, 1301, 1009, 1257, 1255, 1254, 1253, 1256});
   LinkRadioGroups();
   m_bOrderForced = false;
   UpdateControls();
@@ -65,8 +65,8 @@ void CNCParamsSubs::ShowCheck(UINT id, bool check) { Ctl<CKVItemButton>(id).SetC
 
 void CNCParamsSubs::UpdateControls() {
   if (!IsChecked(1043)) {
-    for (UINT id : {1014, 1015, 1125, 1124, 1301, 1303, 1126, 1254, 1253, 1255, 1256, 1257, 1130, 1132, 1133, 1085,
-                    1087, 1131, 1088, 1009, 1037, 1082, 1090, 1127, 1128, 1040, 1129})
+    for (UINT id : {1014, 1015, 1125, 1124, 1301, 1303, 1126, 1254, 1253, 1255, 1256, 1257, 1130, 1132,
+                    1133, 1085, 1087, 1131, 1088, 1009, 1037, 1082, 1090, 1127, 1128, 1040, 1129})
       Enable(id, false);
     return;
   }
@@ -119,6 +119,5 @@ void CNCParamsSubs::UpdateControls() {
 
 void CNCParamsSubs::OnButtonClicked(UINT nID) {
   // The click is stored already; turning either feature off says nothing.
-  if ((nID == 1131 && IsChecked(1131)) || (nID == 1130 && IsChecked(1130)))
-    AfxMessageBox(LoadResString(21296), MB_OK);
+  if ((nID == 1131 && IsChecked(1131)) || (nID == 1130 && IsChecked(1130))) AfxMessageBox(LoadResString(21296), MB_OK);
 }
