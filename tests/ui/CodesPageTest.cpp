@@ -318,7 +318,7 @@ TEST(CodesPage, LeavingWithFlyModeWritesTheMissingChecks) {
   }
 }
 
-TEST(CodesPage, FlyModeTurnedOnByAClickIsWhatLeavingReads) {
+TEST(CodesPage, TypedLengthsInInchesAreStoredAndFlyModeTurnedOnByAClickIsWhatLeavingReads) {
   CTavrinMgr mgr;
   Script s = EditorScriptFor<CNCParamsUnitCodes>();
   s.Do([] { Click(Page()->FindControl(1092)); });
@@ -335,11 +335,19 @@ TEST(CodesPage, FlyModeTurnedOnByAClickIsWhatLeavingReads) {
   // A length left by another page.
   TypeInto(s, PageDlg, 1287, "-0.5");
   s.Do([] { EditorSheet()->SetActivePage(0); });
+  s.Do([&] {
+    double r = 0;
+    EXPECT_TRUE(mgr.m_opts.GetReal("rMinRapidMoveMM", r));
+    EXPECT_NEAR(r, -0.5 * 25.4, 1e-12);
+    EditorSheet()->SetActivePage(EditorPageIndex<CNCParamsUnitCodes>());
+  });
+  // And one left by OK.
+  TypeInto(s, PageDlg, 1287, "0.0004");
   s.Do([] { EditorSheet()->PressButton(PSBTN_OK); });
   EXPECT_TRUE(RunEditor(mgr, s, true));
   double r = 0;
   EXPECT_TRUE(mgr.m_opts.GetReal("rMinRapidMoveMM", r));
-  EXPECT_NEAR(r, -0.5 * 25.4, 1e-12);
+  EXPECT_EQ(r, 0.0);  // rounded to the shown decimals first
   const CTemplateLineArray* pre = mgr.m_opts.LookupMulti("Fly_PreCheck_tTmpl");
   ASSERT_NE(pre, nullptr);
   EXPECT_EQ(pre->size(), 1u);
