@@ -94,9 +94,13 @@ void CWnd::ShowWindow(int cmd) {
   const bool show = cmd != SW_HIDE;
   if (m_pWnd->IsShown() == show) return;
   m_pWnd->Show(show);
-  // A control shown or hidden in a sizer: the sizer keeps its place either
-  // way, so only the window changes.
-  if (wxSizer* s = m_pWnd->GetContainingSizer()) s->Layout();
+  // A control shown or hidden in a sizer takes or gives up its room: the
+  // whole dialog (or page) is laid out again, since the rows and groups
+  // around the control grow or shrink with it.
+  if (m_pOwner && m_pOwner->GetFrameWx() && m_pOwner->GetFrameWx()->GetSizer())
+    m_pOwner->GetFrameWx()->Layout();
+  else if (wxSizer* s = m_pWnd->GetContainingSizer())
+    s->Layout();
 }
 
 BOOL CWnd::IsWindowVisible() const { return m_pWnd && m_pWnd->IsShown() ? TRUE : FALSE; }

@@ -9,6 +9,9 @@
 namespace qmr::ui {
 
 DialogTemplate MakeGeneralPage();      // 154
+DialogTemplate MakeSubsPage();         // 155
+DialogTemplate MakeCodesPage();        // 167
+DialogTemplate MakeAxisDataPage();     // 162
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -18,8 +21,8 @@ DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
-    MakeGeneralPage, MakeTemplatesPage, MakeEditTemplate,      MakeCodePreview,
-    MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData,
+    MakeGeneralPage, MakeSubsPage,    MakeCodesPage,   MakeAxisDataPage,      MakeTemplatesPage, MakeEditTemplate,
+    MakeCodePreview, MakeLoadSegment, MakeChooseAtDir, MakeChooseRunTimeData, MakeEditRTData,
 };
 
 // Every resource id that has a template (for tests and pictures).

@@ -41,7 +41,9 @@ struct BoundSpec {
   unsigned flags = 0;
 };
 
-inline constexpr BoundSpec Chk(UINT id, const char* key, int def) { return {id, Bound::Check, key, double(def)}; }
+inline constexpr BoundSpec Chk(UINT id, const char* key, int def, unsigned flags = 0) {
+  return {id, Bound::Check, key, double(def), "", kNoDec, flags};
+}
 inline constexpr BoundSpec Rad(UINT id, const char* key, int def, unsigned flags = 0) {
   return {id, Bound::Radio, key, double(def), "", kNoDec, flags};
 }
