@@ -94,9 +94,13 @@ void CWnd::ShowWindow(int cmd) {
   const bool show = cmd != SW_HIDE;
   if (m_pWnd->IsShown() == show) return;
   m_pWnd->Show(show);
-  // A control shown or hidden in a sizer: the sizer keeps its place either
-  // way, so only the window changes.
-  if (wxSizer* s = m_pWnd->GetContainingSizer()) s->Layout();
+  // A hidden window takes no room in its sizer, so what is shown in place of
+  // another (a set of controls that replaces a set) needs the room of the
+  // whole dialog laid out again, not only that of its own sizer.
+  if (m_pOwner && m_pOwner->GetFrameWx())
+    m_pOwner->GetFrameWx()->Layout();
+  else if (wxSizer* s = m_pWnd->GetContainingSizer())
+    s->Layout();
 }
 
 BOOL CWnd::IsWindowVisible() const { return m_pWnd && m_pWnd->IsShown() ? TRUE : FALSE; }
@@ -112,6 +116,8 @@ void CWnd::SetWindowText(const CString& text) {
     wxSize min = m_pWnd->GetMinSize();
     if (after.x > min.x || after.y > min.y) m_pWnd->SetMinSize(wxSize(std::max(min.x, after.x), std::max(min.y, after.y)));
     if (wxWindow* top = wxGetTopLevelParent(m_pWnd)) top->Layout();
+    // A page of a sheet is not laid out again with its frame.
+    if (m_pOwner && m_pOwner->GetFrameWx() && !m_pOwner->GetFrameWx()->IsTopLevel()) m_pOwner->GetFrameWx()->Layout();
   }
 }
 

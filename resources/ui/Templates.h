@@ -9,6 +9,10 @@
 namespace qmr::ui {
 
 DialogTemplate MakeGeneralPage();      // 154
+DialogTemplate MakeArcDataPage();      // 160
+DialogTemplate MakeSpeedPage();        // 161
+DialogTemplate MakeToolRotPage();      // 166
+DialogTemplate MakeTextPage();         // 168
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -20,6 +24,7 @@ DialogTemplate MakeEditRTData();       // 171
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
     MakeGeneralPage, MakeTemplatesPage, MakeEditTemplate,      MakeCodePreview,
     MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData,
+    MakeArcDataPage, MakeSpeedPage,     MakeToolRotPage,       MakeTextPage,
 };
 
 // Every resource id that has a template (for tests and pictures).
