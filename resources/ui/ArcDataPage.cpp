@@ -43,6 +43,9 @@ DialogTemplate MakeArcDataPage() {
                               DropList(1324, 30, kHidden)}),
                      }),
                      kExpand),
+                // As tall as the tallest set, so that the groups below stay
+                // where they are whichever set is shown.
+                Column({Space(62)}),
             })}),
       Row({
                Group("Faceting for Large Radii",

@@ -11,8 +11,8 @@ namespace {
 // A cell of the value grid: it keeps its room while hidden, so that the grid
 // keeps its shape whatever number of values it shows.
 Node Cell(int id) { return With(Edit(id, 50), kKeepRoom); }
-// A row label of the grid, as tall as a cell, as wide as its longest text.
-Node RowLabel(int id, const char* text) { return Ctl(CtrlKind::Static, id, text, 0, 36, 14); }
+// A row label of the grid, as wide as its longest text.
+Node RowLabel(int id, const char* text) { return LabelId(id, text, 0, 36); }
 
 }  // namespace
 
