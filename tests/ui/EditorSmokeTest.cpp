@@ -13,7 +13,12 @@ TEST(EditorSmoke, OpensShowsEveryPageAndCancels) {
   Script s;
   s.Until([] { return TopSheet() && IsShownOnScreen(TopSheet()->GetWx()); }, "the sheet on the screen");
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-general"); });
-  s.Do([] { TopSheet()->SetActivePage(1); });
+  s.Do([] {
+    // By its tab: pages are inserted before it.
+    for (int i = 0; i < TopSheet()->GetPageCount(); ++i)
+      if (TopSheet()->GetPage(i)->GetCaption() == "Templates") TopSheet()->SetActivePage(i);
+    ASSERT_EQ(TopSheet()->GetActivePage()->GetCaption(), "Templates");
+  });
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-templates"); });
   s.Do([] { TopSheet()->PressButton(PSBTN_CANCEL); });
   const int r = s.Run([&] { return ShowTuningEditor(0, "", &mgr) ? IDOK : IDCANCEL; });
