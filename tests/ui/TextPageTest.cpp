@@ -71,6 +71,13 @@ TEST(TextPage, SupportTextEnablesEveryOtherControl) {
     ClickButton(TextPage(), 1299);
     EXPECT_EQ(Value(mgr.m_opts, "TextHgt_bOutInPts"), "b:1");
     ExpectFollowersEnabled(true, "output in points on");
+    // A factor typed and left by Tab.
+    ClickAndType(TextPage(), 1264, "2");
+  });
+  s.Do([] { PressTab(); });
+  s.Until([&] { return Value(mgr.m_opts, "TextRot_rFactor") == "r:2"; }, "the factor stored by Tab");
+  s.Do([&] {
+    EXPECT_EQ(Text(TextPage(), 1264), "2.000000");
     ClickButton(TextPage(), 1258);
     EXPECT_EQ(Value(mgr.m_opts, "bUseText"), "b:0");
     ExpectFollowersEnabled(false, "support text off");

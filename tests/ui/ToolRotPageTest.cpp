@@ -88,6 +88,28 @@ TEST(ToolRotPage, TangentialToolEnablesSymmetryAndShowsTheLiftAngle) {
   RunEditor(mgr, s);
 }
 
+TEST(ToolRotPage, TheDefaultToolComesFirstUnderItsOwnPrefix) {
+  CTavrinMgr mgr;
+  mgr.m_opts.SetBool("bDefaultTool", TRUE);
+  mgr.m_opts.SetInt("nNumOfTools", 2);
+  mgr.m_opts.SetBool("T2_bToolUnused", TRUE);
+  Script s = PageScript(kPage);
+  s.Do([&] {
+    ASSERT_EQ(Tools().GetCount(), 2);
+    EXPECT_EQ(Tools().GetText(0), "T");
+    EXPECT_EQ(Tools().GetText(1), "T1");
+    EXPECT_EQ(Value(mgr.m_opts, "T_bTangential"), "b:0");
+    EXPECT_EQ(Value(mgr.m_opts, "T_b180Symmetry"), "b:0");
+    EXPECT_EQ(Value(mgr.m_opts, "T_rLiftAngDEG"), "r:0");
+    EXPECT_EQ(Value(mgr.m_opts, "T1_bTangential"), "");
+    EXPECT_EQ(Value(mgr.m_opts, "T2_bTangential"), "");
+    ClickButton(Rot(), 1279);
+    EXPECT_EQ(Value(mgr.m_opts, "T_bTangential"), "b:1");
+    EditorSheet()->PressButton(PSBTN_CANCEL);
+  });
+  RunEditor(mgr, s);
+}
+
 TEST(ToolRotPage, AlwaysAbsoluteEnablesTheSignAsDirection) {
   CTavrinMgr mgr;
   Script s = PageScript(kPage);
