@@ -58,14 +58,18 @@ TEST(ArcDataPage, OpeningOnAnEmptyTuningWritesItsKeysWithTheirDefaults) {
     ExpectPageFits(p, "ArcData, millimetres");
   });
   const KeyValues expected = {
-      {"bArcByCen", "b:1"},           {"bArcByRad", "b:0"},           {"bArcBySub", "b:0"},
-      {"bArcDataModal", "b:0"},       {"sCenAx1Addr", "s:"},          {"sCenAx2Addr", "s:"},
-      {"bInAbsCenFromStart", "b:1"},  {"bInAbsCenFromEnd", "b:0"},    {"bInAbsCenIsAbs", "b:0"},
-      {"bInIncCenFromStart", "b:1"},  {"bInIncCenFromEnd", "b:0"},    {"bRadCWArcPosIsShort", "b:1"},
-      {"bRadCWArcPosIsLong", "b:0"},  {"bRadCCWArcPosIsShort", "b:1"}, {"bRadCCWArcPosIsLong", "b:0"},
-      {"sRadArcAddr", "s:"},          {"sSubArcAddr", "s:"},          {"bSubArcPosCW", "b:1"},
-      {"bSubArcPosCCW", "b:0"},       {"rSubArcFactor", "r:1"},       {"nSubArcNDec", "n:2"},
-      {"rFacetTolMM", "r:0.01"},      {"rMaxOrdMM", "r:1000000"},     {"rMaxOrdIN", "r:100000"},
+      {"bArcByCen", "b:1"},           {"bArcByRad", "b:0"},
+      {"bArcBySub", "b:0"},           {"bArcDataModal", "b:0"},
+      {"sCenAx1Addr", "s:"},          {"sCenAx2Addr", "s:"},
+      {"bInAbsCenFromStart", "b:1"},  {"bInAbsCenFromEnd", "b:0"},
+      {"bInAbsCenIsAbs", "b:0"},      {"bInIncCenFromStart", "b:1"},
+      {"bInIncCenFromEnd", "b:0"},    {"bRadCWArcPosIsShort", "b:1"},
+      {"bRadCWArcPosIsLong", "b:0"},  {"bRadCCWArcPosIsShort", "b:1"},
+      {"bRadCCWArcPosIsLong", "b:0"}, {"sRadArcAddr", "s:"},
+      {"sSubArcAddr", "s:"},          {"bSubArcPosCW", "b:1"},
+      {"bSubArcPosCCW", "b:0"},       {"rSubArcFactor", "r:1"},
+      {"nSubArcNDec", "n:2"},         {"rFacetTolMM", "r:0.01"},
+      {"rMaxOrdMM", "r:1000000"},     {"rMaxOrdIN", "r:100000"},
   };
   EXPECT_EQ(added.size(), 24u);
   EXPECT_EQ(added, expected);
@@ -77,8 +81,8 @@ TEST(ArcDataPage, EachArcFormShowsItsOwnSetAndStoresOneTrue) {
     Set set;
     const char* on;
   };
-  const Case cases[] = {{1148, Set::Radius, "bArcByRad"}, {1149, Set::SubAngle, "bArcBySub"},
-                        {1147, Set::Centre, "bArcByCen"}};
+  const Case cases[] = {
+      {1148, Set::Radius, "bArcByRad"}, {1149, Set::SubAngle, "bArcBySub"}, {1147, Set::Centre, "bArcByCen"}};
   CTavrinMgr mgr;
   Script s = PageScript(kPage);
   // A value of a set stays while the set is hidden.

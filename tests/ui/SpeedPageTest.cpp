@@ -59,12 +59,24 @@ TEST(SpeedPage, OpeningOnAnEmptyTuningWritesItsKeysWithTheirDefaults) {
     ExpectPageFits(p, "Speed, millimetres");
   });
   const KeyValues expected = {
-      {"Speed_bAsValue", "b:0"},     {"Speed_bAsExpress", "b:1"},  {"Speed_bModal", "b:1"},
-      {"Speed_bFactor", "b:0"},      {"Speed_sFactor", "s:"},      {"Speed_nNDec", "n:3"},
-      {"Speed_b1", "b:1"},           {"Speed_b2", "b:0"},          {"Speed_b4", "b:0"},
-      {"Speed_bNearest1", "b:1"},    {"Speed_bNearest2", "b:0"},   {"Speed_b1Param", "b:1"},
-      {"Speed_b2Params", "b:0"},     {"Speed_sParam1Addr", "s:"},  {"Speed_sParam2Addr", "s:"},
-      {"SRF_rThreshold5MM", "r:0"},  {"SRF_rThreshold25MM", "r:0"}, {"SRF_rThreshold50MM", "r:0"},
+      {"Speed_bAsValue", "b:0"},
+      {"Speed_bAsExpress", "b:1"},
+      {"Speed_bModal", "b:1"},
+      {"Speed_bFactor", "b:0"},
+      {"Speed_sFactor", "s:"},
+      {"Speed_nNDec", "n:3"},
+      {"Speed_b1", "b:1"},
+      {"Speed_b2", "b:0"},
+      {"Speed_b4", "b:0"},
+      {"Speed_bNearest1", "b:1"},
+      {"Speed_bNearest2", "b:0"},
+      {"Speed_b1Param", "b:1"},
+      {"Speed_b2Params", "b:0"},
+      {"Speed_sParam1Addr", "s:"},
+      {"Speed_sParam2Addr", "s:"},
+      {"SRF_rThreshold5MM", "r:0"},
+      {"SRF_rThreshold25MM", "r:0"},
+      {"SRF_rThreshold50MM", "r:0"},
       {"SRF_rThreshold100MM", "r:0"},
   };
   EXPECT_EQ(added.size(), 19u);
@@ -270,7 +282,8 @@ TEST(Screenshots, SpeedPage) {
     mgr.m_opts.SetBool("T3_Speed_bSepForArcs", TRUE);
     const char* cells[] = {"Speed_P1_sV1", "Speed_P2_sV1", "Speed_P1_sV2", "Speed_P2_sV2",
                            "Speed_P1_sV3", "Speed_P2_sV3", "Speed_P1_sV4", "Speed_P2_sV4"};
-    for (int i = 0; i < 8; ++i) mgr.m_opts.SetText(CString("T3_") + cells[i], CString(std::to_string(1000 + 100 * i)), 0);
+    for (int i = 0; i < 8; ++i)
+      mgr.m_opts.SetText(CString("T3_") + cells[i], CString(std::to_string(1000 + 100 * i)), 0);
     mgr.m_opts.SetText("T3_Speed_sForArcs_P1", "800", 0);
     mgr.m_opts.SetText("T3_Speed_sForArcs_P2", "40", 0);
     mgr.m_opts.SetReal("SRF_rThreshold5MM", 1.0);

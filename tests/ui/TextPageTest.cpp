@@ -35,11 +35,20 @@ TEST(TextPage, OpeningOnAnEmptyTuningWritesItsKeysWithTheirDefaults) {
       ExpectPageFits(p, inch ? "Text, inches" : "Text, millimetres");
     });
     const KeyValues expected = {
-        {"bUseText", "b:0"},           {"TextData_sAddr", "s:"},      {"TextData_sFROM_1", "s:"},
-        {"TextData_sTO_1", "s:"},      {"TextRot_sAddr", "s:"},       {"TextRot_rFactor", "r:1"},
-        {"TextRot_nNDec", inch ? "n:3" : "n:2"},                      {"TextRot_bModal", "b:1"},
-        {"TextHgt_sAddr", "s:"},       {"TextHgt_bModal", "b:1"},     {"TextHgt_bOutInPts", "b:0"},
-        {"TextHgt_rFactor_in", "r:1"}, {"TextHgt_nNDec_in", "n:3"},   {"TextHgt_rFactor_mm", "r:1"},
+        {"bUseText", "b:0"},
+        {"TextData_sAddr", "s:"},
+        {"TextData_sFROM_1", "s:"},
+        {"TextData_sTO_1", "s:"},
+        {"TextRot_sAddr", "s:"},
+        {"TextRot_rFactor", "r:1"},
+        {"TextRot_nNDec", inch ? "n:3" : "n:2"},
+        {"TextRot_bModal", "b:1"},
+        {"TextHgt_sAddr", "s:"},
+        {"TextHgt_bModal", "b:1"},
+        {"TextHgt_bOutInPts", "b:0"},
+        {"TextHgt_rFactor_in", "r:1"},
+        {"TextHgt_nNDec_in", "n:3"},
+        {"TextHgt_rFactor_mm", "r:1"},
         {"TextHgt_nNDec_mm", "n:2"},
     };
     EXPECT_EQ(added.size(), 15u);
@@ -109,7 +118,7 @@ TEST(TextPage, ReplaceIsStoredAtEveryKeystroke) {
 
 TEST(TextPage, ZeroFactorsAreRefused) {
   for (const auto& [id, key] : {std::pair{1264, "TextRot_rFactor"}, std::pair{1003, "TextHgt_rFactor_in"},
-                                 std::pair{1004, "TextHgt_rFactor_mm"}}) {
+                                std::pair{1004, "TextHgt_rFactor_mm"}}) {
     CTavrinMgr mgr;
     mgr.m_opts.SetBool("bUseText", TRUE);
     ExpectValueRefused(mgr, kPage, id, "0", key, "Zero value not allowed");

@@ -31,10 +31,10 @@ TEST(ToolRotPage, OpeningOnAnEmptyTuningWritesItsKeysWithTheirDefaults) {
     ExpectPageFits(p, "ToolRot, millimetres");
   });
   const KeyValues expected = {
-      {"ToolRot_sAddr", "s:"},         {"ToolRot_rFactor", "r:1"},     {"ToolRot_nNDec", "n:2"},
-      {"ToolRot_bModal", "b:0"},       {"ToolRot_bPosIsCW", "b:0"},    {"ToolRot_bPosIsCCW", "b:1"},
-      {"ToolRot_rDEG_Offset", "r:0"},  {"ToolRot_bAlwaysAbs", "b:0"},  {"ToolRot_bUseSign", "b:0"},
-      {"sTangAuxCode1", "s:"},         {"sTangAuxCode2", "s:"},
+      {"ToolRot_sAddr", "s:"},        {"ToolRot_rFactor", "r:1"},    {"ToolRot_nNDec", "n:2"},
+      {"ToolRot_bModal", "b:0"},      {"ToolRot_bPosIsCW", "b:0"},   {"ToolRot_bPosIsCCW", "b:1"},
+      {"ToolRot_rDEG_Offset", "r:0"}, {"ToolRot_bAlwaysAbs", "b:0"}, {"ToolRot_bUseSign", "b:0"},
+      {"sTangAuxCode1", "s:"},        {"sTangAuxCode2", "s:"},
   };
   EXPECT_EQ(added.size(), 11u);
   EXPECT_EQ(added, expected);
