@@ -262,6 +262,7 @@ class Builder {
   }
 
   void AddNode(const Node& c, wxWindow* parent, wxSizer* s, int flags, int proportion, int border = 0) {
+    if (c.style & kKeepRoom) flags |= wxRESERVE_SPACE_EVEN_IF_HIDDEN;
     if (c.type == NodeType::Space) {
       s->AddSpacer(Dlu(c.gap));
       return;

@@ -116,6 +116,8 @@ void CWnd::SetWindowText(const CString& text) {
     wxSize min = m_pWnd->GetMinSize();
     if (after.x > min.x || after.y > min.y) m_pWnd->SetMinSize(wxSize(std::max(min.x, after.x), std::max(min.y, after.y)));
     if (wxWindow* top = wxGetTopLevelParent(m_pWnd)) top->Layout();
+    // A page of a sheet is not laid out again with its frame.
+    if (m_pOwner && m_pOwner->GetFrameWx() && !m_pOwner->GetFrameWx()->IsTopLevel()) m_pOwner->GetFrameWx()->Layout();
   }
 }
 

@@ -12,6 +12,10 @@ DialogTemplate MakeGeneralPage();      // 154
 DialogTemplate MakeSubsPage();         // 155
 DialogTemplate MakeCodesPage();        // 167
 DialogTemplate MakeAxisDataPage();     // 162
+DialogTemplate MakeArcDataPage();      // 160
+DialogTemplate MakeSpeedPage();        // 161
+DialogTemplate MakeToolRotPage();      // 166
+DialogTemplate MakeTextPage();         // 168
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -21,8 +25,9 @@ DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
-    MakeGeneralPage, MakeSubsPage,    MakeCodesPage,   MakeAxisDataPage,      MakeTemplatesPage, MakeEditTemplate,
-    MakeCodePreview, MakeLoadSegment, MakeChooseAtDir, MakeChooseRunTimeData, MakeEditRTData,
+    MakeGeneralPage, MakeSubsPage,      MakeCodesPage,    MakeAxisDataPage,      MakeArcDataPage, MakeSpeedPage,
+    MakeToolRotPage, MakeTextPage,      MakeTemplatesPage, MakeEditTemplate,     MakeCodePreview, MakeLoadSegment,
+    MakeChooseAtDir, MakeChooseRunTimeData, MakeEditRTData,
 };
 
 // Every resource id that has a template (for tests and pictures).
