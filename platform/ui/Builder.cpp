@@ -221,6 +221,7 @@ class Builder {
     }
     wxWindow* w = MakeControl(c, parent);
     if (!w) return;
+    if (c.style & kKeepPlace) flags |= wxRESERVE_SPACE_EVEN_IF_HIDDEN;
     s->Add(w, proportion, flags, border);
     if (c.style & kHidden) {
       w->Hide();

@@ -48,6 +48,7 @@ inline constexpr unsigned kAlignRight = 1u << 13;  // node: placed at the right 
 inline constexpr unsigned kCenter = 1u << 14;      // node: centred in its cell
 inline constexpr unsigned kTabStop = 1u << 15;
 inline constexpr unsigned kCheckLabel = 1u << 16;  // group: its first child, a check box, stands on the top line
+inline constexpr unsigned kKeepPlace = 1u << 17;   // control: keeps its place while hidden, so nothing moves up
 
 enum class NodeType { Control, Row, Column, Grid, Group, Space, Stretch };
 

@@ -9,6 +9,7 @@
 namespace qmr::ui {
 
 DialogTemplate MakeGeneralPage();      // 154
+DialogTemplate MakeToolsPage();        // 189
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -16,10 +17,13 @@ DialogTemplate MakeLoadSegment();      // 201
 DialogTemplate MakeChooseAtDir();      // 144
 DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
+DialogTemplate MakeRedefTool();        // 204
+DialogTemplate MakeViewToolOpt();      // 203
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
     MakeGeneralPage, MakeTemplatesPage, MakeEditTemplate,      MakeCodePreview,
     MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData,
+    MakeToolsPage,   MakeRedefTool,     MakeViewToolOpt,
 };
 
 // Every resource id that has a template (for tests and pictures).

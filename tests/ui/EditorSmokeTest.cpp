@@ -13,7 +13,12 @@ TEST(EditorSmoke, OpensShowsEveryPageAndCancels) {
   Script s;
   s.Until([] { return TopSheet() && IsShownOnScreen(TopSheet()->GetWx()); }, "the sheet on the screen");
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-general"); });
-  s.Do([] { TopSheet()->SetActivePage(1); });
+  // The Templates page by its tab: other pages stand between it and General.
+  s.Do([] {
+    CPropertySheet* sheet = TopSheet();
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+      if (sheet->GetPage(i)->GetCaption() == "Templates") sheet->SetActivePage(i);
+  });
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-templates"); });
   s.Do([] { TopSheet()->PressButton(PSBTN_CANCEL); });
   const int r = s.Run([&] { return ShowTuningEditor(0, "", &mgr) ? IDOK : IDCANCEL; });

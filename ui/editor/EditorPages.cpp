@@ -2,12 +2,14 @@
 #include "ui/editor/ParamsPage.h"
 #include "ui/pages/NCParamsGeneral.h"
 #include "ui/pages/NCParamsTemplates.h"
+#include "ui/pages/NCParamsToolData.h"
 
 namespace qmr::ui {
 
 std::vector<CNCParamsPage*> MakeEditorPages(CTavrinMgr* mgr) {
   return {
       new CNCParamsGeneral(mgr),
+      new CNCParamsToolData(mgr),
       new CNCParamsTemplates(mgr),
   };
 }
