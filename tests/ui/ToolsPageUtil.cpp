@@ -25,8 +25,9 @@ CNCParamsToolData* ToolsPage() {
   return sheet ? dynamic_cast<CNCParamsToolData*>(sheet->GetActivePage()) : nullptr;
 }
 
-Script ToolsPageScript() {
+Script ToolsPageScript(std::function<void()> before) {
   Script s = EditorScript(0);
+  if (before) s.Do(before);
   s.Do([] {
     const int i = EditorPageIndex("Tools");
     ASSERT_GE(i, 0);
@@ -56,11 +57,14 @@ std::map<std::string, std::string> KeysOf(const CKVItemContainer& c, const std::
     CString key;
     const CKVItem* item = c.GetNextAssoc(pos, key);
     if (key.str().compare(0, prefix.size(), prefix) != 0) continue;
-    // The line without its key, so that two tools' keys compare equal.
+    // The type word and the value of the item's line, without the key, so
+    // that two tools' keys compare equal.
     std::string line = c.FormatItem(key, item).str();
-    const size_t at = line.find(key.str());
-    if (at != std::string::npos) line.erase(at, key.GetLength());
-    out[key.str().substr(prefix.size())] = line;
+    const std::string type = line.substr(0, line.find(' '));
+    std::string value = line.substr(line.find(key.str()) + key.str().size());
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    out[key.str().substr(prefix.size())] = type + " " + value;
   }
   return out;
 }

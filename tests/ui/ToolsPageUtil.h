@@ -2,6 +2,7 @@
 // editor that is up, and the keys of one tool.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ void LoadTuningLines(CTavrinMgr& mgr, const std::vector<std::string>& lines);
 int EditorPageIndex(const char* caption);
 // The Tools page of the editor that is up, nullptr when it is not shown.
 CNCParamsToolData* ToolsPage();
-// A script that waits for the editor and shows the Tools page.
-Script ToolsPageScript();
+// A script that waits for the editor and shows the Tools page; before runs
+// on the first page, before the Tools page is shown.
+Script ToolsPageScript(std::function<void()> before = {});
 // Selects tool n (-1 the default tool) in the page's selector, as a user does.
 void SelectTool(int n);
 // Every key that begins with prefix, with the rest of the key and the item's tuning line.
