@@ -83,10 +83,11 @@ DialogTemplate MakeViewToolOpt() {
   DialogTemplate t;
   t.id = 203;
   t.caption = "View Tool Options";
-  t.cx = 240;
-  t.cy = 220;
+  t.cx = 290;
+  t.cy = 230;
   t.root = Column({
-      Report(1024, 226, 180, kSingleSel | kShowSelAlways | kNoSortHeader),
+      // As wide as its three columns.
+      Report(1024, 276, 190, kSingleSel | kShowSelAlways | kNoSortHeader),
       Row({Label("Sort by:"), Radio(1005, "&Tool", kGroup), Radio(1006, "&Option"), Stretch(),
            DefButton(IDCANCEL, "Close", 0, 50)}),
   });
