@@ -68,10 +68,6 @@ std::vector<std::string> SelectorRows() {
   for (int i = 0; i < c.GetCount(); ++i) rows.push_back(c.GetLBText(i).str());
   return rows;
 }
-std::string SelectedTool() {
-  CComboBox& c = ToolsPage()->m_toolCombo;
-  return c.GetCurSel() < 0 ? std::string() : c.GetLBText(c.GetCurSel()).str();
-}
 void CancelEditor(Script& s) {
   s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
 }

@@ -50,6 +50,11 @@ void SelectTool(int n) {
   ADD_FAILURE() << "no tool " << n << " in the selector";
 }
 
+std::string SelectedTool() {
+  CComboBox& c = ToolsPage()->m_toolCombo;
+  return c.GetCurSel() < 0 ? std::string() : c.GetLBText(c.GetCurSel()).str();
+}
+
 std::map<std::string, std::string> KeysOf(const CKVItemContainer& c, const std::string& prefix) {
   std::map<std::string, std::string> out;
   CKVItemContainer::POSITION pos = c.GetStartPosition();

@@ -26,6 +26,8 @@ CNCParamsToolData* ToolsPage();
 Script ToolsPageScript(std::function<void()> before = {});
 // Selects tool n (-1 the default tool) in the page's selector, as a user does.
 void SelectTool(int n);
+// The text of the selector's selected row; "" without one.
+std::string SelectedTool();
 // Every key that begins with prefix, with the rest of the key and the item's tuning line.
 std::map<std::string, std::string> KeysOf(const CKVItemContainer& c, const std::string& prefix);
 // The whole tuning as its lines.
