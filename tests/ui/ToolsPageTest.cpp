@@ -647,11 +647,20 @@ TEST(ToolsPage, LayoutIsCleanForEveryTypeAndFitsTheSheet) {
                           "BOOL T2_bToolTool false", "BOOL T2_bToolSubordinate true", "BOOL T3_bToolTool false",
                           "BOOL T3_bToolUnused true", "BOOL Speed_b1 false", "BOOL Speed_b4 true"});
     Script s = ToolsPageScript();
+    // Controls that come and go keep their place: nothing else moves.
+    std::vector<wxRect> places;
+    auto where = [] {
+      std::vector<wxRect> r;
+      for (int id : {1183, 1225, 1278, 1277, 1186, 1210, 1317}) r.push_back(Win(id) ? Win(id)->GetRect() : wxRect());
+      return r;
+    };
     for (int tool : {-1, 1, 2, 3}) {
       s.Do([tool] { SelectTool(tool); });
-      s.Do([tool, inch] {
-        ExpectLayoutClean(ToolsPage()->GetFrameWx(),
-                          "Tools page, tool " + std::to_string(tool) + (inch ? ", inch" : ", mm"));
+      s.Do([tool, inch, &places, &where] {
+        const std::string at = "Tools page, tool " + std::to_string(tool) + (inch ? ", inch" : ", mm");
+        ExpectLayoutClean(ToolsPage()->GetFrameWx(), at);
+        if (places.empty()) places = where();
+        EXPECT_EQ(where(), places) << at;
       });
     }
     s.Do([] {
