@@ -57,7 +57,7 @@ TEST(DefineToolDialog, AsksForASourceAmongRowsSortedByText) {
       EXPECT_EQ(dlg.m_list.GetCurSel(), 0);
       if (c.tools == 12) {
         EXPECT_EQ(ListRows(dlg.m_list), (std::vector<std::string>{"T1", "T10", "T11", "T12", "T2", "T3", "T4", "T5",
-                                                                   "T6", "T7", "T8", "T9"}));
+                                                                  "T6", "T7", "T8", "T9"}));
         EXPECT_EQ(dlg.m_list.GetItemData(1), 10u);
         EXPECT_EQ(dlg.m_list.GetItemData(4), 2u);
       }
@@ -83,9 +83,9 @@ TEST(ViewToolOptions, ToolKeysAreThoseOfAToolPrefix) {
     bool tool;
   };
   const Case cases[] = {
-      {"T1_bTangential", true}, {"T_bTangential", true}, {"T10_x", true},       {"T__x", true},
-      {"T1_a", true},           {"T1_", false},          {"T_x", false},        {"Text_tTmpl", false},
-      {"ToolRot_sAddr", false}, {"T12", false},          {"bT1_x", false},      {"t1_bTangential", false},
+      {"T1_bTangential", true}, {"T_bTangential", true}, {"T10_x", true},  {"T__x", true},
+      {"T1_a", true},           {"T1_", false},          {"T_x", false},   {"Text_tTmpl", false},
+      {"ToolRot_sAddr", false}, {"T12", false},          {"bT1_x", false}, {"t1_bTangential", false},
   };
   for (const Case& c : cases) EXPECT_EQ(CViewToolOptDlg::IsToolKey(c.key), c.tool) << c.key;
 }
@@ -104,11 +104,13 @@ TEST(ViewToolOptions, RowsSortByToolOrByOptionWithoutTheirBars) {
   };
   CViewToolOptDlg::SortRows(rows, FALSE);
   // "T10SpeedP1sV1" before "T1bTangential" ('0' before 'b'), "TbTangential" last ('b' after '2').
-  EXPECT_EQ(texts(), (std::vector<std::string>{"T10|Speed_P1_sV1|F100", "T1|bTangential|true", "T1|rLiftAngDEG|30.000000",
-                                               "T2|bTangential|false", "T2|nPhysicalTool|1", "T|bTangential|true"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"T10|Speed_P1_sV1|F100", "T1|bTangential|true", "T1|rLiftAngDEG|30.000000",
+                                      "T2|bTangential|false", "T2|nPhysicalTool|1", "T|bTangential|true"}));
   CViewToolOptDlg::SortRows(rows, TRUE);
-  EXPECT_EQ(texts(), (std::vector<std::string>{"T10|Speed_P1_sV1|F100", "T|bTangential|true", "T1|bTangential|true",
-                                               "T2|bTangential|false", "T2|nPhysicalTool|1", "T1|rLiftAngDEG|30.000000"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"T10|Speed_P1_sV1|F100", "T|bTangential|true", "T1|bTangential|true",
+                                      "T2|bTangential|false", "T2|nPhysicalTool|1", "T1|rLiftAngDEG|30.000000"}));
 }
 
 // The button of the Tools page opens the view over the live tuning; its

@@ -96,8 +96,8 @@ void ChooseSource(Script& s, int n) {
 std::vector<std::string> ToolLines(int n) {
   const std::string p = "T" + std::to_string(n) + "_";
   return {"BOOL " + p + "bTangential " + (n % 2 ? "true" : "false"), "REAL " + p + "rLiftAngDEG " + std::to_string(n),
-          "TEXT " + p + "Speed_P1_sV1 F" + std::to_string(100 * n), "MULTI " + p + "ToolOn_tTmpl NNUL M" + std::to_string(n),
-          "TEXT " + p + "sOnlyT" + std::to_string(n) + " x"};
+          "TEXT " + p + "Speed_P1_sV1 F" + std::to_string(100 * n),
+          "MULTI " + p + "ToolOn_tTmpl NNUL M" + std::to_string(n), "TEXT " + p + "sOnlyT" + std::to_string(n) + " x"};
 }
 
 }  // namespace
@@ -131,8 +131,8 @@ TEST(ToolsPage, EmptyTuningCreatesT1WithoutAskingAndWritesItsDefaults) {
     EXPECT_EQ(ToolsPage()->GetDlgItemText(1181), "1");
     for (int id : kPerToolIds) {
       // Shown and usable unless its own check box is off or the tuning has no fly mode.
-      const bool off = id == 1277 || id == 1187 || id == 1188 || id == 1006 || id == 1007 || id == 1090 ||
-                       id == 1298 || id == 1205 || id == 1215 || id == 1206 || id == 1104;
+      const bool off = id == 1277 || id == 1187 || id == 1188 || id == 1006 || id == 1007 || id == 1090 || id == 1298 ||
+                       id == 1205 || id == 1215 || id == 1206 || id == 1104;
       if (id != 1104) EXPECT_EQ(Enabled(id), !off) << id;
     }
     EXPECT_TRUE(Enabled(1104));
@@ -185,9 +185,9 @@ TEST(ToolsPage, EmptyTuningCreatesT1WithoutAskingAndWritesItsDefaults) {
 // every key it had; the keys of T10 and T11 are not T1's.
 TEST(ToolsPage, CopyTakesEveryKeyOfTheSourceAndNoKeyOfT10OrT11) {
   struct Case {
-    int count;      // tools in the tuning
-    int redefine;   // the tool to redefine; 0 creates a new one
-    int target;     // the tool that gets the copy
+    int count;     // tools in the tuning
+    int redefine;  // the tool to redefine; 0 creates a new one
+    int target;    // the tool that gets the copy
     const char* prompt;
   };
   const Case cases[] = {
@@ -277,8 +277,8 @@ TEST(ToolsPage, DeletingTheLastToolRemovesItsKeysAndShowsAToolLeft) {
   struct Case {
     int count;
     bool defaultTool;
-    int shown;                 // the tool shown when Delete is pressed
-    const char* shownAfter;    // "" for none
+    int shown;               // the tool shown when Delete is pressed
+    const char* shownAfter;  // "" for none
   };
   const Case cases[] = {
       {3, false, 3, "T2"}, {3, false, 1, "T1"}, {3, true, -1, "T2"}, {1, true, 1, "T"}, {1, false, 1, ""},
@@ -391,8 +391,8 @@ TEST(ToolsPage, SubordinateToolShowsTheToolsOfTypeToolAsMasters) {
     type.SetCurSel(1);
     ToolsPage()->Dispatch(1104, CBN_SELCHANGE);
     EXPECT_EQ(KeysOf(mgr.m_opts, "T1_bTool"),
-              (std::map<std::string, std::string>{{"Subordinate", "BOOL true"}, {"Tool", "BOOL false"},
-                                                  {"Unused", "BOOL false"}}));
+              (std::map<std::string, std::string>{
+                  {"Subordinate", "BOOL true"}, {"Tool", "BOOL false"}, {"Unused", "BOOL false"}}));
     EXPECT_TRUE(Shown(1105));
     EXPECT_FALSE(Shown(1182));
   });
@@ -416,10 +416,12 @@ TEST(ToolsPage, DefaultToolComesFirstAndItsTypeCannotBeChanged) {
   s.Do([] { SelectTool(1); });
   s.Do([] { EXPECT_TRUE(Enabled(1104)); });
   s.Do([] { Click(Win(1284)); });
-  s.Until([&] {
-    BOOL b = TRUE;
-    return mgr.m_opts.GetBool("bDefaultTool", b) && !b;
-  }, "the default tool switched off");
+  s.Until(
+      [&] {
+        BOOL b = TRUE;
+        return mgr.m_opts.GetBool("bDefaultTool", b) && !b;
+      },
+      "the default tool switched off");
   s.Do([] {
     EXPECT_EQ(SelectorRows(), (std::vector<std::string>{"T1", "T2"}));
     EXPECT_EQ(SelectedTool(), "T1");
@@ -481,7 +483,10 @@ TEST(ToolsPage, SpeedGridFollowsTheSpeedPageKeys) {
       {"true", "", "", {1221, 1210}, {"Value", "", "", ""}},
       {"false", "false", "false", {1221, 1207}, {"Axis 1", "Axis 2", "", ""}},
       {"", "", "", {1221, 1210, 1207, 1211}, {"Axis 1", "Axis 2", "", ""}},
-      {"false", "true", "true", {1221, 1210, 1207, 1211, 1208, 1209, 1212, 1213},
+      {"false",
+       "true",
+       "true",
+       {1221, 1210, 1207, 1211, 1208, 1209, 1212, 1213},
        {"Axis 1 +", "Axis 2 +", "Axis 1 -", "Axis 2 -"}},
       {"false", "true", "false", {1221, 1207, 1208, 1209}, {"Axis 1 +", "Axis 2 +", "Axis 1 -", "Axis 2 -"}},
   };
@@ -573,10 +578,12 @@ TEST(ToolsPage, TypedValuesAreStoredUnderTheToolShown) {
     });
     s.Until([] { return ToolsPage()->GetDlgItemText(1278) == "30"; }, "30 typed");
     s.Do([] { Key(WXK_TAB); });
-    s.Until([&] {
-      double v = 0;
-      return mgr.m_opts.GetReal("T2_rLiftAngDEG", v) && v == 30;
-    }, "the lift angle stored");
+    s.Until(
+        [&] {
+          double v = 0;
+          return mgr.m_opts.GetReal("T2_rLiftAngDEG", v) && v == 30;
+        },
+        "the lift angle stored");
     s.Do([&] {
       EXPECT_EQ(ToolsPage()->GetDlgItemText(1278), inch ? "30.000" : "30.00");
       TypeAndLeave(*ToolsPage(), 1286, "0.5");

@@ -54,8 +54,8 @@ TEST(ToolsProgram, EditedToolsPostTheProgramTheyMean) {
   LoadTuningFile(mgr, std::string(QMR_SOURCE_DIR) + "/examples/iso-gcode.tun");
   // The knife's turn is written in its cuts; these keys belong to the
   // Tool rotation and Templates pages.
-  LoadTuningLines(mgr, {"TEXT ToolRot_sAddr C",
-                        "MULTI Line_tTmpl NNUL <@InterpCode><@AtAngle[ABS]><@EndPtWords><@SpeedWords>"});
+  LoadTuningLines(
+      mgr, {"TEXT ToolRot_sAddr C", "MULTI Line_tTmpl NNUL <@InterpCode><@AtAngle[ABS]><@EndPtWords><@SpeedWords>"});
 
   Script s = ToolsPageScript();
   // T1, the knife: tangential (a real click), lifted for turns above 30
@@ -75,10 +75,12 @@ TEST(ToolsProgram, EditedToolsPostTheProgramTheyMean) {
   });
   s.Until([] { return ToolsPage()->GetDlgItemText(1278) == "30"; }, "30 typed");
   s.Do([] { Key(WXK_TAB); });
-  s.Until([&] {
-    double v = 0;
-    return mgr.m_opts.GetReal("T1_rLiftAngDEG", v) && v == 30;
-  }, "the lift angle stored");
+  s.Until(
+      [&] {
+        double v = 0;
+        return mgr.m_opts.GetReal("T1_rLiftAngDEG", v) && v == 30;
+      },
+      "the lift angle stored");
   // T2, the crease wheel: subordinate to T1.
   s.Do([] { SelectTool(2); });
   s.Do([] {
