@@ -188,7 +188,7 @@ TEST(Screenshots, ViewToolOptions) {
   auto view = [] { return dynamic_cast<CViewToolOptDlg*>(FindDialog(203)); };
   Script s = ToolsPageScript();
   s.Do([] { SelectTool(2); });
-  s.Do([] { ToolsPage()->Dispatch(1189, BN_CLICKED); });
+  s.Open([] { ToolsPage()->Dispatch(1189, BN_CLICKED); });
   s.Until([&] { return view() && IsShownOnScreen(view()->GetWx()); }, "the view");
   s.Do([&] { Screenshot(view()->GetWx(), "view-tool-options-by-tool"); });
   s.Do([&] { ClickButton(*view(), 1006); });

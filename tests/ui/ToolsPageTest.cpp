@@ -133,7 +133,9 @@ TEST(ToolsPage, EmptyTuningCreatesT1WithoutAskingAndWritesItsDefaults) {
       // Shown and usable unless its own check box is off or the tuning has no fly mode.
       const bool off = id == 1277 || id == 1187 || id == 1188 || id == 1006 || id == 1007 || id == 1090 || id == 1298 ||
                        id == 1205 || id == 1215 || id == 1206 || id == 1104;
-      if (id != 1104) EXPECT_EQ(Enabled(id), !off) << id;
+      if (id != 1104) {
+        EXPECT_EQ(Enabled(id), !off) << id;
+      }
     }
     EXPECT_TRUE(Enabled(1104));
     EXPECT_FALSE(Shown(1278));  // not a tangential tool
@@ -209,7 +211,7 @@ TEST(ToolsPage, CopyTakesEveryKeyOfTheSourceAndNoKeyOfT10OrT11) {
       t11 = KeysOf(mgr.m_opts, "T11_");
       if (c.redefine) SelectTool(c.redefine);
     });
-    s.Do([&] { ToolsPage()->Dispatch(c.redefine ? 1180 : 1179, BN_CLICKED); });
+    s.Open([&] { ToolsPage()->Dispatch(c.redefine ? 1180 : 1179, BN_CLICKED); });
     WaitForDefineTool(s);
     s.Do([&] {
       CRedefToolDlg* d = DefineToolDialog();
@@ -250,7 +252,7 @@ TEST(ToolsPage, RedefiningFromItselfOrCancellingChangesNothing) {
     std::vector<std::string> before;
     Script s = ToolsPageScript();
     s.Do([&] { SelectTool(2); });
-    s.Do([&] {
+    s.Open([&] {
       before = AllLines(mgr.m_opts);
       ToolsPage()->Dispatch(1180, BN_CLICKED);
     });
@@ -310,7 +312,9 @@ TEST(ToolsPage, DeletingTheLastToolRemovesItsKeysAndShowsAToolLeft) {
     RunEditor(mgr, s);
     EXPECT_TRUE(KeysOf(mgr.m_opts, gone).empty());
     // A tuning without the default tool gets none of its keys.
-    if (!c.defaultTool) EXPECT_TRUE(KeysOf(mgr.m_opts, "T_").empty());
+    if (!c.defaultTool) {
+      EXPECT_TRUE(KeysOf(mgr.m_opts, "T_").empty());
+    }
     for (int n = 1; n < c.count; ++n) EXPECT_FALSE(KeysOf(mgr.m_opts, "T" + std::to_string(n) + "_").empty()) << n;
   }
 }
@@ -378,7 +382,9 @@ TEST(ToolsPage, SubordinateToolShowsTheToolsOfTypeToolAsMasters) {
   s.Do([] {
     for (int id : {1105, 1182, 1183}) EXPECT_FALSE(Shown(id)) << id;
     for (int id : kPerToolIds)
-      if (id != 1104) EXPECT_FALSE(Enabled(id)) << id;
+      if (id != 1104) {
+        EXPECT_FALSE(Enabled(id)) << id;
+      }
     EXPECT_TRUE(Enabled(1104));
   });
   s.Do([] { SelectTool(1); });
@@ -465,7 +471,9 @@ TEST(ToolsPage, RotatedOrMirroredCallsDisableTheSoftwareOffsetOfEveryTool) {
     CancelEditor(s);
     RunEditor(mgr, s);
     // Nothing of the Sub-programs page is written here.
-    if (!*c.rotations) EXPECT_EQ(mgr.m_opts.Lookup("bUseRotations"), nullptr);
+    if (!*c.rotations) {
+      EXPECT_EQ(mgr.m_opts.Lookup("bUseRotations"), nullptr);
+    }
   }
 }
 
