@@ -669,8 +669,18 @@ TEST(ToolsPage, LayoutIsCleanForEveryTypeAndFitsTheSheet) {
       for (int id : {1183, 1225, 1278, 1277, 1186, 1210, 1317}) r.push_back(Win(id) ? Win(id)->GetRect() : wxRect());
       return r;
     };
+    // A new tool may change captions, and the page is laid out again; the
+    // template list places its rows window once it has seen its new size.
+    auto settled = [] {
+      wxWindow* list = Win(1225);
+      const wxSize room = list->GetClientSize();
+      for (wxWindow* c : list->GetChildren())
+        if (c->IsShown() && (c->GetRect().GetRight() >= room.x || c->GetRect().GetBottom() >= room.y)) return false;
+      return true;
+    };
     for (int tool : {-1, 1, 2, 3}) {
       s.Do([tool] { SelectTool(tool); });
+      s.Until(settled, "the template list laid out");
       s.Do([tool, inch, &places, &where] {
         const std::string at = "Tools page, tool " + std::to_string(tool) + (inch ? ", inch" : ", mm");
         ExpectLayoutClean(ToolsPage()->GetFrameWx(), at);
