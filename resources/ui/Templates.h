@@ -16,10 +16,20 @@ DialogTemplate MakeLoadSegment();      // 201
 DialogTemplate MakeChooseAtDir();      // 144
 DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
+DialogTemplate MakeRunTimeData();      // 131
+DialogTemplate MakeResetRunTimeData(); // 173
+DialogTemplate MakeRunTimeDataPage();  // 205
+DialogTemplate MakeCopyRTDValues();    // 211
+DialogTemplate MakeNewDataset();       // 209
+DialogTemplate MakeRTDDefEditor();     // 207
+DialogTemplate MakeNewRTDDef();        // 208
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
     MakeGeneralPage, MakeTemplatesPage, MakeEditTemplate,      MakeCodePreview,
     MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData,
+    // Run-time data
+    MakeRunTimeData, MakeResetRunTimeData, MakeRunTimeDataPage, MakeCopyRTDValues, MakeNewDataset, MakeRTDDefEditor,
+    MakeNewRTDDef,
 };
 
 // Every resource id that has a template (for tests and pictures).
