@@ -71,6 +71,7 @@ class HostJob {
   std::wstring Take(wchar_t* bstr) const;
   bool SendTuning();
   void SendRunTimeData();
+  bool ShowRunTimeDataDialog(std::wstring& chosen);
   void SendJobData();
   bool WriteSegments();
   bool WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n);

@@ -86,8 +86,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     if (name == "--help") {
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
-               name == "--quiet") {
+               name == "--quiet" || name == "--rtd-dialog") {
       if (!flag()) return ParseResult::Error;
+      if (name == "--rtd-dialog") opts.rtdDialog = true;
       if (name == "--ignore-rtd-defs") opts.ignoreRtdDefs = true;
       if (name == "--inches") opts.inches = true;
       if (name == "--mm") opts.inches = false;
@@ -220,6 +221,10 @@ std::string UsageText(const std::string& program) {
          "      --rtd FILE           run-time data definition file\n"
          "      --expr EXPR=VALUE    the value of an expression of the definition (split\n"
          "                           at the first '='); repeat for each expression\n"
+         "      --rtd-dialog         show the run-time data dialog (needs a display) for\n"
+         "                           --dataset, its values remembered under\n"
+         "                           --tune-menu-pick; the program is made with the\n"
+         "                           dataset and the values chosen there\n"
          "\n"
          "Job data:\n"
          "      --cad-file NAME      drawing name (default: the CFF2 path)\n"
@@ -242,7 +247,8 @@ std::string UsageText(const std::string& program) {
          "  -h, --help               this text\n"
          "\n"
          "Exit status: 0 done, 1 a file missing, unreadable or not written, 2 a bad\n"
-         "command line, 3 the library does not load or lacks an entry point.\n";
+         "command line, 3 the library does not load or lacks an entry point, 4 the\n"
+         "run-time data dialog gave no dataset (cancelled or not shown).\n";
 }
 
 }  // namespace qmrhost

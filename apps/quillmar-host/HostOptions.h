@@ -16,6 +16,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFile = 1;     // an input file missing or unreadable, an output not written
 inline constexpr int kExitUsage = 2;    // a bad command line
 inline constexpr int kExitLibrary = 3;  // the library does not load or lacks an entry point
+inline constexpr int kExitNoDataset = 4;  // the run-time data dialog gave no dataset (Cancel, no display)
 
 struct Point2 {
   double x = 0.0;
@@ -28,6 +29,7 @@ struct HostOptions {
   bool ignoreRtdDefs = false;  // tuning lines through Qmr_ReadTuneLineIgnoreRTDDefs
   std::string rtdPath;
   std::vector<std::pair<std::string, std::string>> exprValues;  // expression text -> value
+  bool rtdDialog = false;  // the run-time data dialog before the generation
   std::string cff2Path;
   std::string outputPath;
 
