@@ -1,7 +1,10 @@
 #include "RtdTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
 
+#include "UiDriver.h"
 #include "platform/RecordStore.h"
 #include "tuning/RTDRegistry.h"
 
@@ -66,6 +69,30 @@ std::vector<std::string> DefinitionLines(const CRunTimeDataDef& def) {
   std::vector<std::string> v;
   for (const CString& l : lines) v.push_back(l.str());
   return v;
+}
+
+void DoubleClickCell(CListCtrl& list, int item, int col) {
+  CRect r;
+  ASSERT_TRUE(list.GetSubItemRect(item, col, r)) << "row " << item << " column " << col;
+  CPoint p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  list.ClientToScreen(p);
+  const wxRect screen = list.GetWx()->GetScreenRect();
+  DoubleClick(list.GetWx(), p.x - screen.x, p.y - screen.y);
+}
+
+std::vector<std::string> ColumnTexts(const CListCtrl& list, int col) {
+  std::vector<std::string> v;
+  for (int i = 0; i < list.GetItemCount(); ++i) v.push_back(list.GetItemText(i, col).str());
+  return v;
+}
+
+void ClickAndType(CDialog& dlg, int id, const char* text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(dlg.FindControl(id));
+  ASSERT_NE(edit, nullptr) << "no edit " << id;
+  Click(edit);
+  Pump(30);
+  edit->SelectAll();
+  TypeText(text);
 }
 
 }  // namespace uitest

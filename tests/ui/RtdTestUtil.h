@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "platform/ui/Controls.h"
 #include "tuning/KVItemContainer.h"
 #include "tuning/RunTimeDataDef.h"
 
@@ -35,5 +36,12 @@ using ValueMap = std::map<std::string, std::string>;
 
 // The definition's lines as it writes them.
 std::vector<std::string> DefinitionLines(const CRunTimeDataDef& def);
+
+// A real double click in the middle of a report list's cell.
+void DoubleClickCell(CListCtrl& list, int item, int col);
+// A list's texts, row by row (one column).
+std::vector<std::string> ColumnTexts(const CListCtrl& list, int col);
+// Replaces the text of a focused-by-click edit by typing: select all, then type.
+void ClickAndType(CDialog& dlg, int id, const char* text);
 
 }  // namespace uitest

@@ -34,7 +34,9 @@ void CNewRTDDefDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CNewRTDDefDlg::OnInitDialog() {
   UpdateData(FALSE);
-  return TRUE;
+  // Typing goes into the name at once (the toolkit would focus OK).
+  if (CWnd* edit = GetDlgItem(1019)) edit->SetFocus();
+  return FALSE;
 }
 
 void CNewRTDDefDlg::OnOK() {

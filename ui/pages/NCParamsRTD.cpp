@@ -57,7 +57,9 @@ void CNewDatasetDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1019, m_
 
 BOOL CNewDatasetDlg::OnInitDialog() {
   UpdateData(FALSE);
-  return TRUE;
+  // Typing goes into the name at once (the toolkit would focus OK).
+  if (CWnd* edit = GetDlgItem(1019)) edit->SetFocus();
+  return FALSE;
 }
 
 void CNewDatasetDlg::OnOK() {
