@@ -27,13 +27,13 @@ DialogTemplate MakeResetRunTimeData() {
   DialogTemplate t;
   t.id = 173;
   t.caption = "Reset Runtime Data";
-  t.cx = 220;
-  t.cy = 90;
+  t.cx = 200;
+  t.cy = 50;
+  // The first button's caption becomes the row's description.
   t.root = Column({
-      Grid(2,
-           {Label("Reset:"), Row({Ctl(CtrlKind::Radio, 1037, "Row", kGroup, 120), Radio(1038, "All")}),
-            Label("To:"), Row({Radio(1176, "Last used value", kGroup), Radio(1040, "Default value")})},
-           1),
+      Grid(3,
+           {Label("Reset:"), Ctl(CtrlKind::Radio, 1037, "Row", kGroup, 70), Radio(1038, "All"), Label("To:"),
+            Radio(1176, "Last used value", kGroup), Radio(1040, "Default value")}),
       Row({Stretch(), DefButton(IDOK, "OK", 0, 50), Button(IDCANCEL, "Cancel", 0, 50)}),
   });
   return t;
