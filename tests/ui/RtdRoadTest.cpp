@@ -5,6 +5,7 @@
 // offering it again. The module's windows are found through the toolkit, as
 // the module's dialog objects are its own.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/defs.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "HostJob.h"
+#include "HostText.h"
+#include "HostLibrary.h"
 #include "RtdTestUtil.h"
 #include "TestUtil.h"
 #include "UiDriver.h"
@@ -156,4 +159,61 @@ TEST(RtdRoad, WithoutADisplayTheHostIsToldNoDatasetAndNothingIsSaved) {
   EXPECT_EQ(run.status, qmrhost::kExitNoDataset);
   EXPECT_TRUE(run.program.empty());
   EXPECT_FALSE(HasRecord(prefix, "Default"));
+}
+
+// A definition file given to the entry point makes a definition for this
+// dialog alone: read as from the file's first reading (expressions left
+// empty), and the tuning's own definition the same before and after.
+TEST(RtdRoad, ADefinitionFileGivesTheDialogADefinitionOfItsOwn) {
+  qmrhost::QmrLibrary lib;
+  std::string why;
+  ASSERT_TRUE(lib.Open(QMR_LIBRARY_PATH, why)) << why;
+  auto readLine = reinterpret_cast<decltype(&::Qmr_ReadTuneLine)>(lib.Symbol("Qmr_ReadTuneLine"));
+  auto getTuning = reinterpret_cast<decltype(&::Qmr_GetTuning)>(lib.Symbol("Qmr_GetTuning"));
+  auto display = reinterpret_cast<decltype(&::Qmr_DisplayRTDataDlg)>(lib.Symbol("Qmr_DisplayRTDataDlg"));
+  auto clear = reinterpret_cast<decltype(&::Qmr_Clear)>(lib.Symbol("Qmr_Clear"));
+  auto bstrFree = reinterpret_cast<decltype(&::QmrBstrFree)>(lib.Symbol("QmrBstrFree"));
+  ASSERT_TRUE(readLine && getTuning && display && clear && bstrFree);
+  auto take = [&](wchar_t* b) {
+    std::wstring t = b ? b : L"";
+    bstrFree(b);
+    return t;
+  };
+  clear();
+  for (const wchar_t* line : {L"ROW TEXT Own", L"COL TEXT Width", L"DATASETDEF Mine", L"DSD Mine TEXT RTD(1,1) 7"})
+    readLine(line);
+  wchar_t* raw = nullptr;
+  getTuning(&raw);
+  const std::wstring before = take(raw);
+  const std::wstring file = qmrhost::Cp1252ToWide(DataPath("data/rtd/board.rtd"));
+  const CString prefix = FreshPrefix("File");
+  const std::wstring wprefix = qmrhost::ArgToWide(prefix.str());
+
+  for (int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    Script s;
+    WaitForDialog(s);
+    s.Do([button] {
+      auto* combo = dynamic_cast<wxChoice*>(Control(ShownDialog("Run Time Data"), 1313));
+      ASSERT_NE(combo, nullptr);
+      ASSERT_EQ(combo->GetCount(), 2u);
+      EXPECT_EQ(combo->GetString(0), "Default");
+      EXPECT_EQ(combo->GetStringSelection(), "Thin board");
+      EXPECT_EQ(Table()->GetItemText(0, 0), "Board");
+      EXPECT_EQ(Table()->GetItemText(0, 1), "");  // thin_mm, never evaluated
+      EXPECT_EQ(Table()->GetItemText(0, 2), "poplar");
+      Click(Control(ShownDialog("Run Time Data"), button));
+    });
+    wchar_t* chosen = nullptr;
+    s.Run([&] {
+      display(file.c_str(), L"Thin board", wprefix.c_str(), &chosen);
+      return IDOK;
+    });
+    EXPECT_EQ(take(chosen), button == IDOK ? L"Thin board" : L"");
+    EXPECT_EQ(HasRecord(prefix, "Thin board"), button == IDOK);
+    raw = nullptr;
+    getTuning(&raw);
+    EXPECT_TRUE(take(raw) == before);
+  }
+  clear();
 }
