@@ -7,8 +7,14 @@
 //   items_per_second  elements per second, end to end (tuning, elements,
 //                     Qmr_End, every entry read and freed)
 //   bytes_per_second  NC text per second
-//   ns_per_elem       time per element
-//   x_reference       time of the job / time of the reference loop
+//   ns_per_elem       time per element (mean of the jobs)
+//   x_reference       the median over pairs of (time of a job / time of the
+//                     reference loop run right after it): each job is
+//                     followed by a run of the reference loop on the same
+//                     layout, so both see the same load of the machine
+//   x_ref_min/max     the smallest and the largest ratio of a pair
+//   x_ref_q1/q3       the quartiles of the ratios
+//   pairs             how many pairs the ratios are of
 //   peak_heap_MB      peak of live heap bytes during one job, above what was
 //                     live before it (a counting allocator: malloc and its
 //                     kin are interposed in this process, so the library's
@@ -26,6 +32,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "GenerationHarness.h"
 
@@ -146,17 +153,13 @@ const Layout& LayoutOf(long n) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The best of a few runs of the reference loop, in seconds.
-double ReferenceSeconds(const Layout& layout) {
-  std::string buf;
-  double best = 1e300;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    qmrbench::WriteReference(layout, buf);
-    benchmark::DoNotOptimize(buf.data());
-    best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-  }
-  return best;
+// The value at fraction q of sorted values, between neighbours.
+double Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0.0;
+  const double at = q * static_cast<double>(sorted.size() - 1);
+  const size_t i = static_cast<size_t>(at);
+  if (i + 1 >= sorted.size()) return sorted.back();
+  return sorted[i] + (sorted[i + 1] - sorted[i]) * (at - static_cast<double>(i));
 }
 
 void BM_Generation(benchmark::State& state) {
@@ -166,16 +169,26 @@ void BM_Generation(benchmark::State& state) {
   const std::vector<std::wstring>& tuning = Tuning();
 
   qmrbench::PostResult r;
+  std::string ref;
   double total = 0.0;
+  std::vector<double> ratios;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     r = qmrbench::PostLayout(api, tuning, layout);
-    total += Seconds(std::chrono::steady_clock::now() - t0);
+    const double job = Seconds(std::chrono::steady_clock::now() - t0);
     benchmark::DoNotOptimize(r.checksum);
+    state.SetIterationTime(job);
+    total += job;
+    // The reference loop at once after the job, outside the job's time.
+    const auto t1 = std::chrono::steady_clock::now();
+    qmrbench::WriteReference(layout, ref);
+    benchmark::DoNotOptimize(ref.data());
+    ratios.push_back(job / Seconds(std::chrono::steady_clock::now() - t1));
   }
   const double perJob = total / static_cast<double>(state.iterations());
 
   // One more job, untimed, for the peak of the heap.
+  ref = std::string();
   malloc_trim(0);
   const size_t base = g_live.load(std::memory_order_relaxed);
   g_peak.store(base, std::memory_order_relaxed);
@@ -183,12 +196,16 @@ void BM_Generation(benchmark::State& state) {
   const double peak = static_cast<double>(g_peak.load(std::memory_order_relaxed) - base);
   if (m.checksum != r.checksum) state.SkipWithError("two jobs on the same layout wrote different programs");
 
-  const double ref = ReferenceSeconds(layout);
-
+  std::sort(ratios.begin(), ratios.end());
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.bytes));
   state.counters["ns_per_elem"] = perJob * 1e9 / static_cast<double>(n);
-  state.counters["x_reference"] = perJob / ref;
+  state.counters["x_reference"] = Quantile(ratios, 0.5);
+  state.counters["x_ref_min"] = ratios.empty() ? 0.0 : ratios.front();
+  state.counters["x_ref_q1"] = Quantile(ratios, 0.25);
+  state.counters["x_ref_q3"] = Quantile(ratios, 0.75);
+  state.counters["x_ref_max"] = ratios.empty() ? 0.0 : ratios.back();
+  state.counters["pairs"] = static_cast<double>(ratios.size());
   state.counters["out_MB"] = static_cast<double>(r.bytes) / 1e6;
   state.counters["geom_MB"] = static_cast<double>(layout.geometryBytes) / 1e6;
   state.counters["peak_heap_MB"] = peak / 1e6;
@@ -212,7 +229,11 @@ void BM_Reference(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Generation)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Enough pairs at every size for a median and quartiles that a rerun
+// reproduces; --benchmark_repetitions repeats the whole set.
+BENCHMARK(BM_Generation)->Arg(10000)->Iterations(41)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Generation)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Generation)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Reference)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,11 +1,37 @@
 /* quillmar: the NC post-processor library's public C interface.
  *
- * A host loads libquillmar.so (dlopen) and finds every function below by its
- * plain name (dlsym). All entry points run on the host's thread, one call at a
- * time, and return 0; none reports a failure. Wide text is wchar_t; text coming
- * back through a wchar_t** is a new BSTR (a length-prefixed wide string made by
- * the library) that the host owns and frees with QmrBstrFree. An out parameter
- * is overwritten, never freed. A NULL text argument reads as empty.
+ * Finding and linking. The library is installed as libquillmar.so.MAJOR.MINOR.PATCH
+ * with the SONAME libquillmar.so.MAJOR (the one a program loads) and the link
+ * libquillmar.so for building. A host either links it:
+ *
+ *     cc host.c $(pkg-config --cflags --libs quillmar)        (quillmar.pc)
+ *
+ *     find_package(Quillmar 1 REQUIRED)                       (CMake)
+ *     target_link_libraries(host PRIVATE Quillmar::quillmar)
+ *
+ * and calls the functions below by name, or loads it at run time with
+ * dlopen("libquillmar.so.1", RTLD_NOW) and finds each function by its plain
+ * name with dlsym. Outside the standard folders, set PKG_CONFIG_PATH to
+ * PREFIX/lib/pkgconfig, CMAKE_PREFIX_PATH to PREFIX, and LD_LIBRARY_PATH (or
+ * an rpath) to PREFIX/lib.
+ *
+ * Calling. A job: Qmr_ClearTuning, one Qmr_ReadTuneLine for every line of the
+ * tuning file, the job data (Qmr_SetFileName, Qmr_SetOutputName, ...), the
+ * geometry (Qmr_StartMain, Qmr_AddLine, Qmr_AddArc, ..., Qmr_StartSub and its
+ * elements, or Qmr_OpenCF2File), Qmr_End to generate; then for every buffer n
+ * from 1 to Qmr_GetNumOfBuffers: Qmr_SetCurBuffer(n) and Qmr_GetOutputBuffer
+ * while Qmr_CurBufferHasMoreData says 1, writing the entries one after the
+ * other; Qmr_Clear at the end. All entry points run on the host's thread, one
+ * call at a time, and return 0; none reports a failure (the generation writes
+ * its messages into the program as comments when the tuning asks for it).
+ *
+ * Texts. Wide text is wchar_t (UTF-32 on Linux); inside, the library keeps
+ * Windows-1252 and a character it cannot hold becomes "?". Text coming back
+ * through a wchar_t** is a new BSTR (a length-prefixed wide string made by the
+ * library) that the host owns and frees with QmrBstrFree, once, also when it
+ * is empty; QmrBstrLen gives its length (an entry may hold NUL characters). An
+ * out parameter is overwritten, never freed. A NULL text argument reads as
+ * empty.
  *
  * Lengths are millimetres and angles radians unless a comment says otherwise.
  * An element's type is its tool number; the sign of an arc's radius gives its

@@ -1,6 +1,7 @@
 // Narrow byte text (Windows-1252) with the operations the library uses.
-// A thin class over std::string; indices are clamped the way the original
-// class library clamps them, so no text can index out of range.
+// A thin class over std::string. Every index is clamped to the text (Mid,
+// Left, Right, GetAt past the end give what is there, or nothing), so no text
+// from a file or a host can index out of range.
 #pragma once
 
 #include <cstdarg>
@@ -11,7 +12,7 @@
 class CString {
  public:
   CString() = default;
-  CString(const char* s) : m_s(s ? s : "") {}  // NOLINT: implicit like the original
+  CString(const char* s) : m_s(s ? s : "") {}  // NOLINT: implicit, so literals pass as texts
   CString(const char* s, int n) : m_s(s ? std::string(s, n > 0 ? static_cast<size_t>(n) : 0) : std::string()) {}
   CString(std::string s) : m_s(std::move(s)) {}  // NOLINT
   CString(std::string_view s) : m_s(s) {}        // NOLINT

@@ -10,7 +10,7 @@
 class CTime {
  public:
   CTime() = default;
-  CTime(std::int64_t t) : m_time(t) {}  // NOLINT: like the original, from a time value
+  CTime(std::int64_t t) : m_time(t) {}  // NOLINT: implicit, from seconds since the epoch
   // Local time; nDST -1 lets the C library decide daylight saving. Fields out
   // of range are normalised as mktime does. IsValid() is false (and the time
   // 0) when mktime cannot represent the result.

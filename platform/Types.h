@@ -1,5 +1,5 @@
-// Basic scalar aliases kept from the original Windows code base where values
-// are stored or passed as numbers.
+// Scalar aliases for values that the tuning store, the entry points and the
+// stored tunings keep as plain numbers (a BOOL is an int: 0 or not 0).
 #pragma once
 
 #include <cstdint>

@@ -1,35 +1,43 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the library and the sample host, and
-# posts the example die layout with the example ISO G-code tuning.
+# posts a CFF2 die layout with a tuning.
 #
 #   scripts/run-example.sh [TUNING [LAYOUT]]
 #
-# Defaults: examples/iso-gcode.tun and examples/mm-bottle-layout.cf2. The NC
-# program goes to $OUT_DIR (default build/example), named after the layout.
-# BUILD_DIR (default build) and JOBS (default: all processors) set the build.
+# Defaults: examples/iso-gcode.tun and examples/mm-tray-layout.cf2 of this
+# repository. Paths given, here or in OUT_DIR and BUILD_DIR, are taken from
+# the folder the script is called from. The NC program goes to OUT_DIR
+# (default build/example of the repository), named after the layout; the
+# sample host lists the files it wrote. BUILD_DIR (default build of the
+# repository) and JOBS (default: all processors) set the build.
 set -euo pipefail
+caller=$(pwd)
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-TUNING=${1:-examples/iso-gcode.tun}
-LAYOUT=${2:-examples/mm-bottle-layout.cf2}
-BUILD_DIR=${BUILD_DIR:-build}
-JOBS=${JOBS:-$(nproc)}
-OUT_DIR=${OUT_DIR:-$BUILD_DIR/example}
 
-scripts/install-deps.sh
-cmake -S . -B "$BUILD_DIR"
-cmake --build "$BUILD_DIR" -j "$JOBS" --target quillmar-host
+# A path as the caller means it.
+from_caller() {
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$caller/$1" ;;
+  esac
+}
+
+TUNING=$(from_caller "${1:-$ROOT/examples/iso-gcode.tun}")
+LAYOUT=$(from_caller "${2:-$ROOT/examples/mm-tray-layout.cf2}")
+BUILD_DIR=$(from_caller "${BUILD_DIR:-$ROOT/build}")
+OUT_DIR=$(from_caller "${OUT_DIR:-$BUILD_DIR/example}")
+JOBS=${JOBS:-$(nproc)}
+
+# QMR_EXAMPLE_NO_SETUP=1: post with the host already built in BUILD_DIR.
+if [ -z "${QMR_EXAMPLE_NO_SETUP:-}" ]; then
+  scripts/install-deps.sh
+  # The tests need the test toolchain (scripts/install-test-deps.sh); the
+  # library and the host do not.
+  cmake -S . -B "$BUILD_DIR" -DQMR_TESTS=OFF
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target quillmar-host
+fi
 
 mkdir -p "$OUT_DIR"
 name=$(basename "$LAYOUT")
-OUT="$OUT_DIR/${name%.*}.nc"
-"$BUILD_DIR/quillmar-host" --tuning "$TUNING" --cff2 "$LAYOUT" --output "$OUT"
-case "$OUT" in
-  /*) ABS="$OUT" ;;
-  *) ABS="$ROOT/$OUT" ;;
-esac
-if [ -e "${ABS%.nc}-2.nc" ]; then
-  echo "NC program of $LAYOUT written to $ABS and the further segments beside it (${name%.*}-2.nc, ...)"
-else
-  echo "NC program of $LAYOUT written to $ABS"
-fi
+"$BUILD_DIR/quillmar-host" --tuning "$TUNING" --cff2 "$LAYOUT" --output "$OUT_DIR/${name%.*}.nc"

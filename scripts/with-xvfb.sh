@@ -31,4 +31,5 @@ unset WAYLAND_DISPLAY
 # No accessibility bus and no desktop session on a virtual display.
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
+export GSETTINGS_BACKEND=memory
 "$@"

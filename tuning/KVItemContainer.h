@@ -229,8 +229,8 @@ class CKVItemMapObj {
 
 class CKVItemContainer {
  public:
-  // Enumeration position; false (null) after the last item. Like the
-  // original's positions, it is invalid once the store changes.
+  // Enumeration position; false (null) after the last item. It points into
+  // the store, so it is invalid once the store changes.
   class POSITION {
    public:
     POSITION() = default;

@@ -1,15 +1,20 @@
 #include "HostJob.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -44,7 +49,101 @@ bool WriteAll(std::FILE* f, const std::string& bytes) {
   return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
+// The messages of the library's error channel, some with printf fields.
+struct CatalogueEntry {
+  unsigned id;
+  const char* text;
+};
+constexpr CatalogueEntry kMessages[] = {
+#include "resources/strings_messages.inc"
+};
+
+// True when text holds the literal pieces of a message, split at its printf
+// fields, in order.
+bool HoldsMessage(std::wstring_view text, std::string_view message) {
+  size_t from = 0;
+  while (!message.empty()) {
+    size_t field = message.find('%');
+    while (field != std::string_view::npos && field + 1 < message.size() && message[field + 1] == '%')
+      field = message.find('%', field + 2);
+    const std::string_view piece = message.substr(0, field);
+    if (!piece.empty()) {
+      const std::wstring wide(piece.begin(), piece.end());
+      const size_t at = text.find(wide, from);
+      if (at == std::wstring_view::npos) return false;
+      from = at + wide.size();
+    }
+    if (field == std::string_view::npos) break;
+    message.remove_prefix(std::min(message.size(), field + 2));
+  }
+  return true;
+}
+
+// The first word of a line, split at blanks as the readers split it.
+std::string_view FirstWord(std::string_view line, size_t* words) {
+  std::string_view first;
+  size_t count = 0;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (count++ == 0) first = line.substr(start, i - start);
+    if (count >= 3) break;
+  }
+  *words = count;
+  return first;
+}
+
+std::string ListOf(const std::vector<std::string>& items) {
+  std::string list;
+  for (const std::string& s : items) list += (list.empty() ? "" : ", ") + s;
+  return list;
+}
+
 }  // namespace
+
+// ---- What the inputs hold ----
+
+bool HoldsTuningLine(std::string_view data) {
+  static constexpr std::string_view kTypeWords[] = {"BOOL", "INT", "REAL", "TEXT", "T_EXPR", "R_EXPR", "MULTI"};
+  static constexpr std::string_view kDefinitionWords[] = {"UPD", "MSG", "ROW", "COL", "DATASETDEF", "DSD"};
+  for (const std::string& line : SplitLines(data)) {
+    size_t words = 0;
+    const std::string_view first = FirstWord(line, &words);
+    for (std::string_view w : kTypeWords)
+      if (first == w && words >= 3) return true;
+    for (std::string_view w : kDefinitionWords)
+      if (first == w && words >= 2) return true;
+  }
+  return false;
+}
+
+bool HoldsCff2Record(std::string_view data) {
+  static constexpr std::string_view kRecords[] = {"SUB", "L", "A", "C", "T", "UM", "UI", "UR"};
+  for (const std::string& line : SplitLines(data)) {
+    std::string text = line;
+    for (char& c : text)
+      if (c == ',') c = ' ';
+    size_t words = 0;
+    const std::string_view first = FirstWord(text, &words);
+    if (first.size() == 4) {
+      std::string upper(first);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == "MAIN") return true;
+    }
+    for (std::string_view r : kRecords)
+      if (first == r) return true;
+  }
+  return false;
+}
+
+bool IsGenerationMessage(std::wstring_view entry) {
+  for (const CatalogueEntry& m : kMessages)
+    if (HoldsMessage(entry, m.text)) return true;
+  return false;
+}
 
 // ---- SegmentWriter ----
 
@@ -146,6 +245,8 @@ bool CheckInputFiles(const HostOptions& opts, const Reporter& rep) {
   bool ok = true;
   for (const Input& in : inputs) {
     if (in.path.empty()) continue;
+    // The editor makes a new tuning file when there is none.
+    if (opts.editTuning && &in.path == &opts.tuningPath && ::access(in.path.c_str(), F_OK) != 0) continue;
     struct stat st {};
     std::string why;
     if (::stat(in.path.c_str(), &st) != 0)
@@ -175,24 +276,48 @@ std::wstring HostJob::Take(wchar_t* bstr) const {
   return text;
 }
 
-bool HostJob::SendTuning() {
-  std::string data, why;
-  if (!ReadWholeFile(m_opts.tuningPath, data, why)) {
+int HostJob::ReadInputs() {
+  std::string why;
+  if (!ReadWholeFile(m_opts.tuningPath, m_tuningData, why)) {
     m_rep.error("cannot read the tuning file " + Quote(m_opts.tuningPath) + ": " + why);
-    return false;
+    return kExitFile;
   }
+  // Editors like to start UTF-8 files with a byte order mark.
+  if (m_opts.encoding == Encoding::Utf8 && m_tuningData.rfind("\xEF\xBB\xBF", 0) == 0) m_tuningData.erase(0, 3);
+  if (!HoldsTuningLine(m_tuningData)) {
+    m_rep.error("the tuning file " + Quote(m_opts.tuningPath) +
+                (m_tuningData.empty() ? std::string(" is empty")
+                                      : std::string(" holds no tuning line (such as \"BOOL bUseSubs true\")")) +
+                "; no NC program written");
+    return kExitInput;
+  }
+  if (m_opts.cff2Path.empty()) return kExitOk;
+  // The library reads the layout itself; it is read here only to be judged.
+  std::string layout;
+  if (!ReadWholeFile(m_opts.cff2Path, layout, why)) {
+    m_rep.error("cannot read the CFF2 file " + Quote(m_opts.cff2Path) + ": " + why);
+    return kExitFile;
+  }
+  if (!HoldsCff2Record(layout)) {
+    m_rep.error("the CFF2 file " + Quote(m_opts.cff2Path) +
+                (layout.empty() ? std::string(" is empty")
+                                : std::string(" holds no CFF2 record (MAIN, SUB, L, A, C, T, UM, UI or UR)")) +
+                "; no NC program written");
+    return kExitInput;
+  }
+  return kExitOk;
+}
+
+void HostJob::SendTuning() {
   const auto readLine = m_opts.ignoreRtdDefs ? m_api.Qmr_ReadTuneLineIgnoreRTDDefs : m_api.Qmr_ReadTuneLine;
   const size_t chunk = m_opts.lineChunk > 0 ? m_opts.lineChunk : 1024;
-  // Editors like to start UTF-8 files with a byte order mark.
-  if (m_opts.encoding == Encoding::Utf8 && data.rfind("\xEF\xBB\xBF", 0) == 0) data.erase(0, 3);
   m_api.Qmr_ClearTuning();
-  for (const std::string& bytes : SplitLines(data)) {
+  for (const std::string& bytes : SplitLines(m_tuningData)) {
     const std::wstring line = Decode(bytes, m_opts.encoding);
     size_t pos = 0;
     for (; line.size() - pos > chunk; pos += chunk) m_api.Qmr_AddToTunelineBuffer(line.substr(pos, chunk).c_str());
     readLine(line.c_str() + pos);
   }
-  return true;
 }
 
 void HostJob::SendRunTimeData() {
@@ -273,35 +398,97 @@ void HostJob::SendJobData() {
 }
 
 bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n) {
-  FilePtr f(std::fopen(path.c_str(), "wb"));
-  if (!f) {
+  // A temporary file beside its place, so that the rename cannot cross file
+  // systems; made with O_EXCL, so no other file is written through.
+  const std::filesystem::path target(path);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    std::filesystem::path name =
+        "." + target.filename().string() + "." + IntText(::getpid()) + "-" + IntText(attempt) + ".tmp";
+    temp = (target.parent_path() / name).string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
     m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(errno));
+    return false;
+  }
+  m_pending.push_back({path, temp});
+  FilePtr f(::fdopen(fd, "wb"));
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(err));
     return false;
   }
   if (select) m_api.Qmr_SetCurBuffer(n);
   SegmentWriter writer(marker, m_opts.encoding);
   bool ok = true;
+  int err = 0;
   for (;;) {
     int more = 0;
     m_api.Qmr_CurBufferHasMoreData(&more);
     if (!more) break;
     wchar_t* raw = nullptr;
     m_api.Qmr_GetOutputBuffer(&raw);
-    writer.Put(Take(raw));
-    if (writer.Bytes().size() >= 65536) {
-      ok = ok && WriteAll(f.get(), writer.Bytes());
+    const std::wstring entry = Take(raw);
+    if (IsGenerationMessage(entry)) {
+      size_t end = entry.size();
+      while (end > 0 && (entry[end - 1] == L'\r' || entry[end - 1] == L'\n')) --end;
+      m_messages.push_back({path, Show(std::wstring_view(entry).substr(0, end))});
+    }
+    writer.Put(entry);
+    if (ok && writer.Bytes().size() >= 65536) {
+      ok = WriteAll(f.get(), writer.Bytes());
+      if (!ok) err = errno;
       writer.Bytes().clear();
     }
   }
   writer.Finish();
-  ok = ok && WriteAll(f.get(), writer.Bytes());
+  if (ok) {
+    ok = WriteAll(f.get(), writer.Bytes()) && std::fflush(f.get()) == 0 && ::fsync(::fileno(f.get())) == 0;
+    if (!ok) err = errno;
+  }
   const int closeResult = std::fclose(f.release());
-  if (!ok || closeResult != 0) {
-    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(errno));
+  if (ok && closeResult != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(err));
     return false;
   }
-  m_files.push_back(path);
   return true;
+}
+
+bool HostJob::CommitSegments() {
+  // A folder in a segment's place would fail its rename after the others had
+  // been renamed: found before any is.
+  for (const Pending& p : m_pending) {
+    struct stat st {};
+    if (::stat(p.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      m_rep.error("cannot write " + Quote(p.path) + ": is a directory");
+      DiscardPending();
+      return false;
+    }
+  }
+  for (size_t i = 0; i < m_pending.size(); ++i) {
+    if (std::rename(m_pending[i].temp.c_str(), m_pending[i].path.c_str()) != 0) {
+      m_rep.error("cannot write " + Quote(m_pending[i].path) + ": " + std::strerror(errno));
+      m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+      DiscardPending();
+      return false;
+    }
+    m_files.push_back(m_pending[i].path);
+  }
+  m_pending.clear();
+  return true;
+}
+
+void HostJob::DiscardPending() {
+  for (const Pending& p : m_pending) ::unlink(p.temp.c_str());
+  m_pending.clear();
 }
 
 bool HostJob::WriteSegments() {
@@ -312,54 +499,201 @@ bool HostJob::WriteSegments() {
 
   short count = 0;
   m_api.Qmr_GetNumOfBuffers(&count);
+  bool ok = true;
   if (count <= 0) {
     m_rep.warning("the generation wrote no output; " + Quote(m_opts.outputPath) + " is empty");
-    return WriteSegment(m_opts.outputPath, marker, false, 0);
+    ok = WriteSegment(m_opts.outputPath, marker, false, 0);
+  } else if (m_opts.chooseSegment && count > 1) {
+    // The user picks the segment to send; Cancel keeps the first.
+    m_api.Qmr_SetCurBuffer(1);
+    m_api.Qmr_DisplayLoadSegmentDialog();
+    ok = WriteSegment(m_opts.outputPath, marker, false, 0);
+    count = 0;
   }
-  for (short n = 1; n <= count && n > 0; ++n)
-    if (!WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n)) return false;
-  return true;
+  for (short n = 1; ok && n <= count && n > 0; ++n)
+    ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
+  if (!ok) {
+    DiscardPending();
+    return false;
+  }
+  return CommitSegments();
+}
+
+void HostJob::ReportMessages() {
+  if (m_messages.empty()) return;
+  const size_t n = m_messages.size();
+  m_rep.warning("the generation reported " + IntText(static_cast<long long>(n)) + (n == 1 ? " message" : " messages") +
+                ", written into the program as comments:");
+  // Each text once, where it is first written, with its count: a mistyped
+  // word in a template gives one message for every element.
+  struct Distinct {
+    const Message* first;
+    size_t count;
+  };
+  std::vector<Distinct> distinct;
+  std::map<std::string_view, size_t> index;
+  for (const Message& m : m_messages) {
+    const auto [it, added] = index.emplace(m.text, distinct.size());
+    if (added)
+      distinct.push_back({&m, 1});
+    else
+      ++distinct[it->second].count;
+  }
+  // Enough to find a mistyped word; the program holds them all.
+  constexpr size_t kShown = 20;
+  for (size_t i = 0; i < distinct.size() && i < kShown; ++i) {
+    const Distinct& d = distinct[i];
+    m_rep.warning("  " + d.first->file + ": " + d.first->text +
+                  (d.count > 1 ? " (" + IntText(static_cast<long long>(d.count)) + " times)" : std::string()));
+  }
+  if (distinct.size() > kShown)
+    m_rep.warning("  ... and " + IntText(static_cast<long long>(distinct.size() - kShown)) + " other messages");
+}
+
+void HostJob::ReportLeftovers() {
+  // Segments beyond this run's last one are an earlier run's.
+  std::vector<std::string> old;
+  for (int k = static_cast<int>(m_files.size()) + 1; k < 32768; ++k) {
+    const std::string path = SegmentPath(m_opts.outputPath, k);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) break;
+    old.push_back(path);
+  }
+  if (old.empty()) return;
+  m_rep.warning((old.size() == 1 ? std::string("the file ") : std::string("the files ")) + ListOf(old) +
+                (old.size() == 1 ? " is" : " are") + " left from an earlier run and not part of this program");
 }
 
 int HostJob::Run() {
+  if (m_opts.editTuning) return EditTuning();
   if (!CheckInputFiles(m_opts, m_rep)) return kExitFile;
   const std::vector<std::string> missing = MissingEntryPoints(m_api, m_opts);
   if (!missing.empty()) {
-    std::string list;
-    for (const std::string& name : missing) list += (list.empty() ? "" : ", ") + name;
-    m_rep.error("the library lacks the entry point(s) " + list);
+    m_rep.error("the library lacks the entry point(s) " + ListOf(missing));
     return kExitLibrary;
   }
+  // Nothing reaches the library before both files are known to hold what
+  // they are given as.
+  if (const int status = ReadInputs(); status != kExitOk) return status;
 
-  int status = kExitOk;
+  SendTuning();
+  if (!m_opts.rtdPath.empty()) SendRunTimeData();
   std::wstring chosen;
-  if (!SendTuning()) {
-    status = kExitFile;
-  } else {
-    if (!m_opts.rtdPath.empty()) SendRunTimeData();
-    if (m_opts.rtdDialog && !ShowRunTimeDataDialog(chosen)) {
-      m_rep.error("the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
-                  "nothing written");
-      status = kExitNoDataset;
-    } else {
-      SendJobData();
-      // The dataset chosen in the dialog, whatever --dataset proposed.
-      if (!chosen.empty()) m_api.Qmr_SetDataSetName(chosen.c_str());
-      if (!m_opts.cff2Path.empty()) m_api.Qmr_OpenCF2File(Cp1252ToWide(m_opts.cff2Path).c_str());
-      m_api.Qmr_End();
-      if (!WriteSegments()) status = kExitFile;
-    }
+  if (m_opts.rtdDialog && !ShowRunTimeDataDialog(chosen)) {
+    m_api.Qmr_Clear();
+    m_rep.error("the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
+                "nothing written");
+    return kExitDialog;
   }
+  SendJobData();
+  // The dataset chosen in the dialog, whatever --dataset proposed.
+  if (!chosen.empty()) m_api.Qmr_SetDataSetName(chosen.c_str());
+  if (!m_opts.cff2Path.empty()) m_api.Qmr_OpenCF2File(Cp1252ToWide(m_opts.cff2Path).c_str());
+  m_api.Qmr_End();
+  const int status = WriteSegments() ? kExitOk : kExitFile;
   m_api.Qmr_Clear();
+  if (status != kExitOk) return status;
 
-  if (status == kExitOk && !m_opts.quiet) {
-    std::string list;
-    for (const std::string& f : m_files) list += (list.empty() ? "" : ", ") + f;
+  ReportMessages();
+  ReportLeftovers();
+  if (!m_opts.quiet)
     m_rep.info("wrote " +
                (m_files.size() == 1 ? std::string() : IntText(static_cast<long long>(m_files.size())) + " segments: ") +
-               list);
-  }
+               ListOf(m_files));
   return status;
+}
+
+// ---- The tuning editor ----
+
+namespace {
+
+bool DisplayReachable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// The comment lines at the top of a tuning file: the file's own words about
+// itself, which the library's tuning does not hold.
+std::string LeadingComments(std::string_view data) {
+  std::string out;
+  for (const std::string& line : SplitLines(data)) {
+    if (line.empty() || line[0] != '#') break;
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int HostJob::EditTuning() {
+  const std::string& path = m_opts.tuningPath;
+  std::string why;
+  // A file that does not exist yet is a new tuning.
+  const bool exists = ::access(path.c_str(), F_OK) == 0;
+  if (exists && !ReadWholeFile(path, m_tuningData, why)) {
+    m_rep.error("cannot read the tuning file " + Quote(path) + ": " + why);
+    return kExitFile;
+  }
+  if (m_opts.encoding == Encoding::Utf8 && m_tuningData.rfind("\xEF\xBB\xBF", 0) == 0) m_tuningData.erase(0, 3);
+  if (!m_tuningData.empty() && !HoldsTuningLine(m_tuningData)) {
+    m_rep.error("the file " + Quote(path) + " holds no tuning line (such as \"BOOL bUseSubs true\"); it is left alone");
+    return kExitInput;
+  }
+  if (!DisplayReachable()) {
+    m_rep.error("the tuning editor needs a display (DISPLAY is not set); " + Quote(path) + " is unchanged");
+    return kExitDialog;
+  }
+  SendTuning();
+  int ok = 0;
+  m_api.Qmr_DisplayTuningDialog(m_opts.inchDisplay ? 1 : 0, ArgToWide(m_opts.caption).c_str(), &ok);
+  if (!ok) {
+    m_api.Qmr_Clear();
+    m_rep.info("the editor was cancelled (or could not be shown); " + Quote(path) + " is unchanged");
+    return kExitDialog;
+  }
+  wchar_t* raw = nullptr;
+  m_api.Qmr_GetTuning(&raw);
+  const std::wstring tuning = Take(raw);
+  m_api.Qmr_Clear();
+  // Every line of the tuning is followed by 0x08; in the file, by a line end.
+  std::wstring text;
+  for (wchar_t c : tuning) text += c == L'\b' ? L'\n' : c;
+  const std::string bytes = LeadingComments(m_tuningData) + Encode(text, m_opts.encoding);
+
+  // Into a temporary file beside it, then renamed into place: the file is
+  // never half written.
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".quillmar-tuning-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    m_rep.error("cannot write beside " + Quote(path) + ": " + std::strerror(errno));
+    return kExitFile;
+  }
+  temp = name.data();
+  struct stat st {};
+  // The file keeps its permissions; a new one gets the usual ones.
+  ::fchmod(fd, exists && ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  bool written = true;
+  for (size_t off = 0; written && off < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) off += static_cast<size_t>(n);
+  }
+  written = written && ::fsync(fd) == 0;
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string err = std::strerror(errno);
+    ::unlink(temp.c_str());
+    m_rep.error("cannot write the tuning file " + Quote(path) + ": " + err + "; it is unchanged");
+    return kExitFile;
+  }
+  if (!m_opts.quiet) m_rep.info("wrote the edited tuning to " + path);
+  return kExitOk;
 }
 
 // ---- The program ----
@@ -392,8 +726,12 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
       bool opened = false;
       for (const std::string& path : candidates) {
         tried += (tried.empty() ? "" : ", ") + path;
-        if (::access(path.c_str(), F_OK) != 0) continue;
+        const bool inFolder = path.find('/') != std::string::npos;
+        if (inFolder && ::access(path.c_str(), F_OK) != 0) continue;
         if (!lib.Open(path, error)) {
+          // A bare name that the loader does not find is not there; a file
+          // that is there and does not load is an error.
+          if (!inFolder) continue;
           rep.error("cannot load the library " + Quote(path) + ": " + error);
           return kExitLibrary;
         }
@@ -401,7 +739,7 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
         break;
       }
       if (!opened) {
-        rep.error("cannot find libquillmar.so (looked for " + tried + "); give it with --library FILE");
+        rep.error("cannot find the library (looked for " + tried + "); give it with --library FILE");
         return kExitLibrary;
       }
     }
@@ -410,9 +748,7 @@ int RunHost(const std::vector<std::string>& args, const std::string& program, co
     BindApi(api, [&](const char* name) { return lib.Symbol(name); });
     const std::vector<std::string> missing = MissingEntryPoints(api, opts);
     if (!missing.empty()) {
-      std::string list;
-      for (const std::string& name : missing) list += (list.empty() ? "" : ", ") + name;
-      rep.error("the library " + Quote(lib.Path()) + " lacks the entry point(s) " + list);
+      rep.error("the library " + Quote(lib.Path()) + " lacks the entry point(s) " + ListOf(missing));
       return kExitLibrary;
     }
     return HostJob(api, opts, rep).Run();

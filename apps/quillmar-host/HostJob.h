@@ -52,6 +52,19 @@ std::string SegmentPath(const std::string& path, int n);
 // Splits file contents into lines, CR LF or LF removed.
 std::vector<std::string> SplitLines(std::string_view data);
 
+// What a tuning file and a layout must hold before the library sees them, so
+// that a wrong file is refused instead of giving an empty program: a line the
+// tuning reader takes (a type word, a key and a value, or a line of a
+// run-time data definition), and a record the CFF2 reader takes (MAIN, SUB,
+// L, A, C, T, UM, UI or UR).
+bool HoldsTuningLine(std::string_view data);
+bool HoldsCff2Record(std::string_view data);
+
+// True for an entry that the generation wrote as a message: one of the
+// library's messages ("Could not evaluate: ...", the warnings), inside the
+// comment brackets of the tuning.
+bool IsGenerationMessage(std::wstring_view entry);
+
 // Reads a whole file; false with a reason when it is missing, a directory or
 // unreadable.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& why);
@@ -63,23 +76,48 @@ class HostJob {
   // api must hold every entry point MissingEntryPoints asks for.
   HostJob(const QmrApi& api, const HostOptions& opts, Reporter rep);
 
-  // Runs the whole job; the exit status.
+  // Runs the whole job (or the tuning editor); the exit status.
   int Run();
+  // The files of this run, in segment order; empty unless all were written.
   const std::vector<std::string>& FilesWritten() const { return m_files; }
 
+  struct Message {
+    std::string file;  // the segment file it is written in
+    std::string text;  // the entry without its line end
+  };
+  const std::vector<Message>& Messages() const { return m_messages; }
+
  private:
+  // A segment written to a temporary file beside its place.
+  struct Pending {
+    std::string path, temp;
+  };
+
   std::wstring Take(wchar_t* bstr) const;
-  bool SendTuning();
+  // The tuning editor on the tuning file, written back on OK.
+  int EditTuning();
+  // Reads the tuning file and judges both inputs; an exit status.
+  int ReadInputs();
+  void SendTuning();
   void SendRunTimeData();
   bool ShowRunTimeDataDialog(std::wstring& chosen);
   void SendJobData();
   bool WriteSegments();
   bool WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n);
+  // Renames every pending file into place; false (and nothing renamed) when a
+  // place is taken by a folder.
+  bool CommitSegments();
+  void DiscardPending();
+  void ReportMessages();
+  void ReportLeftovers();
 
   const QmrApi& m_api;
   const HostOptions& m_opts;
   Reporter m_rep;
+  std::string m_tuningData;
+  std::vector<Pending> m_pending;
   std::vector<std::string> m_files;
+  std::vector<Message> m_messages;
 };
 
 // The whole program: parse, check the inputs, load the library, run the job.

@@ -56,6 +56,11 @@ std::vector<std::string> MissingEntryPoints(const QmrApi& api, const HostOptions
   need(api.Qmr_GetOutputBuffer, "Qmr_GetOutputBuffer");
   need(api.Qmr_GetIODwellStr, "Qmr_GetIODwellStr");
   need(api.Qmr_Clear, "Qmr_Clear");
+  if (opts.editTuning) {
+    need(api.Qmr_DisplayTuningDialog, "Qmr_DisplayTuningDialog");
+    need(api.Qmr_GetTuning, "Qmr_GetTuning");
+  }
+  if (opts.chooseSegment) need(api.Qmr_DisplayLoadSegmentDialog, "Qmr_DisplayLoadSegmentDialog");
   return missing;
 }
 
@@ -89,11 +94,14 @@ std::vector<std::string> DefaultLibraryPaths() {
   if (n > 0) {
     std::string dir(exe, static_cast<size_t>(n));
     const size_t slash = dir.rfind('/');
-    if (slash != std::string::npos) paths.push_back(dir.substr(0, slash + 1) + "libquillmar.so");
+    if (slash != std::string::npos) {
+      dir.resize(slash + 1);
+      paths.push_back(dir + QMR_LIBRARY_SONAME);
+      paths.push_back(dir + QMR_BIN_TO_LIBDIR + "/" + QMR_LIBRARY_SONAME);
+    }
   }
-#ifdef QMR_HOST_DEFAULT_LIBRARY
-  if (paths.empty() || paths.front() != QMR_HOST_DEFAULT_LIBRARY) paths.emplace_back(QMR_HOST_DEFAULT_LIBRARY);
-#endif
+  // No folder: the loader's own search (LD_LIBRARY_PATH, the system's folders).
+  paths.emplace_back(QMR_LIBRARY_SONAME);
   return paths;
 }
 

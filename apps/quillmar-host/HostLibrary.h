@@ -47,6 +47,9 @@ struct QmrApi {
   decltype(&::Qmr_GetOutputBuffer) Qmr_GetOutputBuffer = nullptr;
   decltype(&::Qmr_GetIODwellStr) Qmr_GetIODwellStr = nullptr;
   decltype(&::Qmr_Clear) Qmr_Clear = nullptr;
+  decltype(&::Qmr_GetTuning) Qmr_GetTuning = nullptr;
+  decltype(&::Qmr_DisplayTuningDialog) Qmr_DisplayTuningDialog = nullptr;
+  decltype(&::Qmr_DisplayLoadSegmentDialog) Qmr_DisplayLoadSegmentDialog = nullptr;
 };
 
 // Fills every member that lookup finds (lookup returns NULL for a name the
@@ -90,6 +93,9 @@ void BindApi(QmrApi& api, Lookup&& lookup) {
   bind(api.Qmr_GetOutputBuffer, "Qmr_GetOutputBuffer");
   bind(api.Qmr_GetIODwellStr, "Qmr_GetIODwellStr");
   bind(api.Qmr_Clear, "Qmr_Clear");
+  bind(api.Qmr_GetTuning, "Qmr_GetTuning");
+  bind(api.Qmr_DisplayTuningDialog, "Qmr_DisplayTuningDialog");
+  bind(api.Qmr_DisplayLoadSegmentDialog, "Qmr_DisplayLoadSegmentDialog");
 }
 
 // Names of the entry points this job needs that api lacks, in calling order.
@@ -113,8 +119,9 @@ class QmrLibrary {
   std::string m_path;
 };
 
-// Where to look for the library when --library is not given, in order: beside
-// the executable, then the one the host was built with.
+// Where to look for the library when --library is not given, in order: its
+// SONAME file beside the executable, in the library folder of an installation
+// (../lib from bin/), then the bare SONAME for the loader's own search.
 std::vector<std::string> DefaultLibraryPaths();
 
 }  // namespace qmrhost

@@ -86,8 +86,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     if (name == "--help") {
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
-               name == "--quiet" || name == "--rtd-dialog") {
+               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" ||
+               name == "--choose-segment" || name == "--rtd-dialog") {
       if (!flag()) return ParseResult::Error;
+      if (name == "--edit-tuning") opts.editTuning = true;
+      if (name == "--inch-display") opts.inchDisplay = true;
+      if (name == "--choose-segment") opts.chooseSegment = true;
       if (name == "--rtd-dialog") opts.rtdDialog = true;
       if (name == "--ignore-rtd-defs") opts.ignoreRtdDefs = true;
       if (name == "--inches") opts.inches = true;
@@ -101,7 +105,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
         "--library",  "--tuning",      "--cff2",        "--output",   "--rtd",     "--expr",
         "--cad-file", "--output-name", "--tuning-name", "--material", "--dataset", "--tune-menu-pick",
         "--date",     "--time",        "--datetime",    "--blank",    "--final",   "--rotary-radius",
-        "--tile",     "--encoding",    "--line-chunk"};
+        "--tile",     "--encoding",    "--line-chunk",  "--caption"};
     bool known = false;
     for (const char* k : kValued) known = known || name == k;
     if (!known) {
@@ -110,7 +114,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     }
     if (!takeValue()) return ParseResult::Error;
 
-    if (name == "--library") {
+    if (name == "--caption") {
+      opts.caption = value;
+    } else if (name == "--library") {
       opts.libraryPath = value;
     } else if (name == "--tuning") {
       opts.tuningPath = value;
@@ -175,6 +181,21 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     error = "no tuning file given (--tuning FILE)";
     return ParseResult::Error;
   }
+  if (opts.editTuning) {
+    // The editor works on the tuning file alone.
+    if (!opts.outputPath.empty() || !opts.cff2Path.empty() || !opts.rtdPath.empty() || opts.chooseSegment ||
+        opts.rtdDialog) {
+      error =
+          "--edit-tuning edits the tuning file only; it takes no --output, --cff2, --rtd, --rtd-dialog or "
+          "--choose-segment";
+      return ParseResult::Error;
+    }
+    return ParseResult::Run;
+  }
+  if (opts.inchDisplay || !opts.caption.empty()) {
+    error = "--inch-display and --caption belong to --edit-tuning";
+    return ParseResult::Error;
+  }
   if (opts.outputPath.empty()) {
     error = "no output file given (--output FILE)";
     return ParseResult::Error;
@@ -197,19 +218,24 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
 std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " --tuning FILE --output FILE [--cff2 FILE] [options]\n"
+         "       " + program + " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
          "\n"
          "Posts a job through the quillmar library the way a CAD host does: sends the\n"
          "tuning line by line, the run-time data, the job data and the geometry, asks\n"
          "for the generation and writes every output segment to its own file: the first\n"
          "to --output, the others numbered (out.nc, out-2.nc, out-3.nc, ...). Dwell\n"
-         "markers are written on lines of their own.\n"
+         "markers are written on lines of their own. The segments are written to\n"
+         "temporary files and renamed into place together, so a failed run leaves the\n"
+         "files of the one before. The messages the generation writes into the program\n"
+         "as comments (\"Could not evaluate: ...\", warnings) are also printed here.\n"
          "\n"
          "Files:\n"
          "  -t, --tuning FILE        tuning file, one tuning line per line\n"
          "  -c, --cff2 FILE          CFF2 die-layout file with the geometry\n"
          "  -o, --output FILE        NC output of the first segment\n"
-         "      --library FILE       libquillmar.so to load (default: beside this program,\n"
-         "                           else the one it was built with)\n"
+         "      --library FILE       the library to load (default: libquillmar.so.N beside\n"
+         "                           this program, else in the lib folder of its\n"
+         "                           installation, else where the system's loader looks)\n"
          "      --ignore-rtd-defs    read the tuning without its run-time data definition\n"
          "                           lines (only UPD and DATASETDEF act)\n"
          "      --encoding ENC       cp1252 (default) or utf8: how the tuning file and the\n"
@@ -221,10 +247,6 @@ std::string UsageText(const std::string& program) {
          "      --rtd FILE           run-time data definition file\n"
          "      --expr EXPR=VALUE    the value of an expression of the definition (split\n"
          "                           at the first '='); repeat for each expression\n"
-         "      --rtd-dialog         show the run-time data dialog (needs a display) for\n"
-         "                           --dataset, its values remembered under\n"
-         "                           --tune-menu-pick; the program is made with the\n"
-         "                           dataset and the values chosen there\n"
          "\n"
          "Job data:\n"
          "      --cad-file NAME      drawing name (default: the CFF2 path)\n"
@@ -243,12 +265,31 @@ std::string UsageText(const std::string& program) {
          "      --rotary-radius R    rotary axis radius (inches with --inches)\n"
          "      --tile N             not 0: only the main program, includes expanded\n"
          "\n"
+         "Dialogs (they need a display):\n"
+         "      --edit-tuning        open the tuning editor on the --tuning file (a new\n"
+         "                           tuning when the file does not exist); OK writes the\n"
+         "                           edited tuning back to the file (its leading comment\n"
+         "                           lines kept), through a temporary file renamed into\n"
+         "                           place; Cancel leaves the file untouched\n"
+         "      --inch-display       the editor shows lengths in inches\n"
+         "      --caption TEXT       the editor's caption\n"
+         "      --choose-segment     when the job gives several segments, ask which one to\n"
+         "                           write: only that segment goes to --output (Cancel\n"
+         "                           keeps the first)\n"
+         "      --rtd-dialog         before the generation, the run-time data dialog for\n"
+         "                           --dataset, starting from the values last entered\n"
+         "                           under --tune-menu-pick; the program is made with the\n"
+         "                           dataset and the values chosen there (Cancel: nothing\n"
+         "                           written)\n"
+         "\n"
          "  -q, --quiet              do not list the files written\n"
          "  -h, --help               this text\n"
          "\n"
          "Exit status: 0 done, 1 a file missing, unreadable or not written, 2 a bad\n"
          "command line, 3 the library does not load or lacks an entry point, 4 the\n"
-         "run-time data dialog gave no dataset (cancelled or not shown).\n";
+         "tuning file holds no tuning line or the CFF2 file no CFF2 record, 5 the tuning\n"
+         "editor or the run-time data dialog was cancelled or could not be shown (no\n"
+         "display): nothing written.\n";
 }
 
 }  // namespace qmrhost

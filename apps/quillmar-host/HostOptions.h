@@ -16,7 +16,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFile = 1;     // an input file missing or unreadable, an output not written
 inline constexpr int kExitUsage = 2;    // a bad command line
 inline constexpr int kExitLibrary = 3;  // the library does not load or lacks an entry point
-inline constexpr int kExitNoDataset = 4;  // the run-time data dialog gave no dataset (Cancel, no display)
+inline constexpr int kExitInput = 4;    // a tuning file without a tuning line, a layout without a CFF2 record
+inline constexpr int kExitDialog = 5;   // a dialog was cancelled or cannot be shown: nothing written
 
 struct Point2 {
   double x = 0.0;
@@ -42,6 +43,13 @@ struct HostOptions {
   std::optional<bool> inches;
   std::optional<double> rotaryRadius;
   std::optional<short> tile;
+
+  // The tuning editor on the tuning file instead of a job: written back on OK.
+  bool editTuning = false;
+  bool inchDisplay = false;  // the editor shows lengths in inches
+  std::string caption;       // the editor's caption ("" its own)
+  // With several segments, the load-segment dialog picks the one written.
+  bool chooseSegment = false;
 
   Encoding encoding = Encoding::Cp1252;
   std::size_t lineChunk = 1024;  // longer tuning lines are sent in pieces

@@ -11,7 +11,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -63,27 +65,81 @@ gboolean OnPopupMenu(GtkWidget*, gpointer data) {
 
 void FreeHook(gpointer data, GClosure*) { delete static_cast<MenuHook*>(data); }
 
-// A 32 x 32 picture of one sign of the numbering formula.
+// A picture of one sign of the numbering formula: 32 high and as wide as the
+// sign, drawn on a transparent ground so that it sits on any page colour.
 wxBitmap SignPicture(const char* name) {
   const wxString name1 = wxString::FromUTF8(name);
   wxString sign = name1 == "times" ? wxString(wxUniChar(0x00D7)) : name1 == "plus" ? wxString("+")
                                                                  : name1 == "lparen" ? wxString("(")
                                                                  : name1 == "rparen" ? wxString(")")
                                                                                      : wxString("?");
-  wxBitmap bmp(32, 32, 32);
+  const wxFont font(wxFontInfo(16).Bold());
+  wxSize ext;
   {
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxTRANSPARENT_BRUSH);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    wxFont font(wxFontInfo(18).Bold());
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    dc.SetFont(font);
+    ext = dc.GetTextExtent(sign);
+  }
+  const int w = ext.x + 4, h = 32;
+  wxImage img(w, h);
+  img.InitAlpha();
+  std::memset(img.GetAlpha(), 0, static_cast<size_t>(w) * h);
+  wxBitmap bmp(img, 32);
+  {
+    wxMemoryDC mem(bmp);
+    wxGCDC dc(mem);
     dc.SetFont(font);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-    const wxSize ext = dc.GetTextExtent(sign);
-    dc.DrawText(sign, (32 - ext.x) / 2, (32 - ext.y) / 2);
+    dc.DrawText(sign, (w - ext.x) / 2, (h - ext.y) / 2);
   }
   return bmp;
 }
+
+// An edit whose best width is the template's, also below the toolkit's
+// default of some 80 pixels of text (short numbers in a row of them).
+class ExactWidthText : public wxTextCtrl {
+ public:
+  ExactWidthText(wxWindow* parent, wxWindowID id, long style, int width)
+      : wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, style), m_width(width) {
+    // Creation cached the toolkit's best size before this class stood.
+    InvalidateBestSize();
+  }
+
+ protected:
+  wxSize DoGetBestSize() const override { return wxSize(m_width, wxTextCtrl::DoGetBestSize().y); }
+
+ private:
+  int m_width;
+};
+
+// A group box whose best size is that of its caption and frame. The toolkit's
+// own counts in what the box holds as last laid out, so a box once stretched
+// would never again be content with less; the sizer around it adds what the
+// box holds.
+class GroupFrame : public wxStaticBox {
+ public:
+  GroupFrame(wxWindow* parent, wxWindowID id, const wxString& label) : wxStaticBox(parent, id, label) {
+    InvalidateBestSize();
+  }
+  GroupFrame(wxWindow* parent, wxWindowID id, wxWindow* label) : wxStaticBox(parent, id, label) {
+    InvalidateBestSize();
+  }
+
+ protected:
+  wxSize DoGetBestSize() const override {
+    int top = 0, other = 0;
+    GetBordersForSizer(&top, &other);
+    wxSize label;
+    if (m_labelWin)
+      label = m_labelWin->GetBestSize();
+    else
+      label = GetTextExtent(wxControl::RemoveMnemonics(GetLabel()));
+    // The caption stands indented on the top line.
+    const int indent = ConvertDialogToPixels(wxSize(6, 0)).x;
+    return wxSize(label.x + 2 * other + 2 * indent, top + other);
+  }
+};
 
 class Builder {
  public:
@@ -149,7 +205,7 @@ class Builder {
         if ((n.style & kCheckLabel) && !n.children.empty() && n.children.front().kind == CtrlKind::CheckBox) {
           // The box's caption is a check box of its own.
           wxWindow* label = MakeControl(n.children.front(), parent);
-          auto* box = new wxStaticBox(parent, ToWxId(n.id), label);
+          auto* box = new GroupFrame(parent, ToWxId(n.id), label);
           Record(box, n);
           auto* s = new wxStaticBoxSizer(box, wxVERTICAL);
           Node rest = n;
@@ -159,7 +215,7 @@ class Builder {
           s->Add(inner, 1, wxEXPAND | wxALL, Dlu(3));
           return s;
         }
-        auto* box = new wxStaticBox(parent, ToWxId(n.id), ToWx(n.text));
+        auto* box = new GroupFrame(parent, ToWxId(n.id), ToWx(n.text));
         Record(box, n);
         auto* s = new wxStaticBoxSizer(box, wxVERTICAL);
         // Room between the frame and what it holds.
@@ -197,7 +253,8 @@ class Builder {
         if (!first) flags |= wxTOP;
       }
       // Groups stand further apart than the controls inside them.
-      const int border = orient == wxHORIZONTAL ? Gap() : (IsContainer(c) && c.type == NodeType::Group ? DluY(5) : DluY(3));
+      const int rowGap = (n.style & kTight) ? Dlu(1) : Gap();
+      const int border = orient == wxHORIZONTAL ? rowGap : (IsContainer(c) && c.type == NodeType::Group ? DluY(5) : DluY(3));
       AddNode(c, parent, s, flags, proportion, border);
       first = false;
     }
@@ -205,6 +262,7 @@ class Builder {
   }
 
   void AddNode(const Node& c, wxWindow* parent, wxSizer* s, int flags, int proportion, int border = 0) {
+    if (c.style & kKeepRoom) flags |= wxRESERVE_SPACE_EVEN_IF_HIDDEN;
     if (c.type == NodeType::Space) {
       s->AddSpacer(Dlu(c.gap));
       return;
@@ -282,7 +340,11 @@ class Builder {
         long st = 0;
         if (n.kind == CtrlKind::MultiEdit) st |= wxTE_MULTILINE;
         if (n.style & kReadOnly) st |= wxTE_READONLY;
-        auto* t = new wxTextCtrl(parent, wid, wxString(), wxDefaultPosition, wxDefaultSize, st);
+        wxTextCtrl* t = nullptr;
+        if ((n.style & kExactWidth) && n.cx > 0 && n.kind == CtrlKind::Edit)
+          t = new ExactWidthText(parent, wid, st, Dlu(n.cx));
+        else
+          t = new wxTextCtrl(parent, wid, wxString(), wxDefaultPosition, wxDefaultSize, st);
         Wire(t, n.id, wxEVT_TEXT, EN_CHANGE);
         WireFocus(t, n.id);
         HookContextMenu(t, n.id);
@@ -454,7 +516,12 @@ void BuildControls(const DialogTemplate& tmpl, wxWindow* parent, BuiltDialog& ou
   outer->Add(content, 1, wxEXPAND | wxALL, margin);
   parent->SetSizer(outer);
   const wxSize least = parent->ConvertDialogToPixels(wxSize(tmpl.cx, tmpl.cy));
-  parent->SetMinSize(wxSize(std::max(least.x, outer->GetMinSize().x), std::max(least.y, outer->GetMinSize().y)));
+  const wxSize min(std::max(least.x, outer->GetMinSize().x), std::max(least.y, outer->GetMinSize().y));
+  parent->SetMinSize(min);
+  // Laid out at once at its least size: a window laid out smaller than its
+  // controls need, even for a moment, squeezes them below what they can show.
+  parent->SetSize(min);
+  parent->Layout();
 }
 
 }  // namespace qmr::ui

@@ -200,7 +200,9 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL bNoScroll) {
   a = std::clamp<long>(a, 0, last);
   b = b < 0 ? last : std::clamp<long>(b, 0, last);
   t->SetSelection(a, b);
-  if (!bNoScroll) t->ShowPosition(b);
+  // A single-line edit shows the end of its selection by itself; moving it
+  // there would put the caret there and drop the selection.
+  if (!bNoScroll && t->IsMultiLine()) t->ShowPosition(b);
 }
 
 void CEdit::ReplaceSel(const CString& text, BOOL bCanUndo) {
@@ -284,7 +286,8 @@ void CEdit::Paste() {
 void CEdit::Clear() { ReplaceSel(CString(), TRUE); }
 
 void CEdit::ScrollCaret() {
-  if (auto* t = TextOf(m_pWnd)) t->ShowPosition(t->GetInsertionPoint());
+  // A single-line edit keeps its caret in view by itself (see SetSel).
+  if (auto* t = TextOf(m_pWnd); t && t->IsMultiLine()) t->ShowPosition(t->GetInsertionPoint());
 }
 
 int CEdit::LineFromChar(int nIndex) const {

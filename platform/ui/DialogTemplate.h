@@ -48,6 +48,9 @@ inline constexpr unsigned kAlignRight = 1u << 13;  // node: placed at the right 
 inline constexpr unsigned kCenter = 1u << 14;      // node: centred in its cell
 inline constexpr unsigned kTabStop = 1u << 15;
 inline constexpr unsigned kCheckLabel = 1u << 16;  // group: its first child, a check box, stands on the top line
+inline constexpr unsigned kExactWidth = 1u << 17;  // edit: as wide as cx says, also narrower than the toolkit's default
+inline constexpr unsigned kTight = 1u << 18;       // row: its children stand close together, as the terms of a formula
+inline constexpr unsigned kKeepRoom = 1u << 19;    // node: keeps its room in the layout while it is hidden
 
 enum class NodeType { Control, Row, Column, Grid, Group, Space, Stretch };
 

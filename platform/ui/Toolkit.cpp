@@ -99,6 +99,12 @@ bool DisplayAvailable() {
 bool EnsureToolkit() {
   static int state = 0;  // 0 not tried, 1 running, -1 failed for good
   if (state != 0) return state > 0;
+  if (wxTheApp) {
+    // A host that runs the toolkit itself: its application is ours too.
+    InstallMessageBoxes();
+    state = 1;
+    return true;
+  }
   if (!DisplayAvailable()) return false;
   if (wxApp::GetInstance()) {
     // The process runs the toolkit already (a host built on it, or another

@@ -95,9 +95,13 @@ void CWnd::ShowWindow(int cmd) {
   const bool show = cmd != SW_HIDE;
   if (m_pWnd->IsShown() == show) return;
   m_pWnd->Show(show);
-  // A control shown or hidden in a sizer: the sizer keeps its place either
-  // way, so only the window changes.
-  if (wxSizer* s = m_pWnd->GetContainingSizer()) s->Layout();
+  // A control shown or hidden in a sizer takes or gives up its room: the
+  // whole dialog (or page) is laid out again, since the rows and groups
+  // around the control grow or shrink with it.
+  if (m_pOwner && m_pOwner->GetFrameWx() && m_pOwner->GetFrameWx()->GetSizer())
+    m_pOwner->GetFrameWx()->Layout();
+  else if (wxSizer* s = m_pWnd->GetContainingSizer())
+    s->Layout();
 }
 
 BOOL CWnd::IsWindowVisible() const { return m_pWnd && m_pWnd->IsShown() ? TRUE : FALSE; }
@@ -113,6 +117,8 @@ void CWnd::SetWindowText(const CString& text) {
     wxSize min = m_pWnd->GetMinSize();
     if (after.x > min.x || after.y > min.y) m_pWnd->SetMinSize(wxSize(std::max(min.x, after.x), std::max(min.y, after.y)));
     if (wxWindow* top = wxGetTopLevelParent(m_pWnd)) top->Layout();
+    // A page of a sheet is not laid out again with its frame.
+    if (m_pOwner && m_pOwner->GetFrameWx() && !m_pOwner->GetFrameWx()->IsTopLevel()) m_pOwner->GetFrameWx()->Layout();
   }
 }
 
@@ -312,7 +318,9 @@ CDialog::~CDialog() {
   }
 }
 
-const qmr::ui::DialogTemplate* CDialog::GetTemplate() const { return qmr::ui::FindDialogTemplate(m_nIDTemplate); }
+const qmr::ui::DialogTemplate* CDialog::GetTemplate() const {
+  return m_pTemplate ? m_pTemplate : qmr::ui::FindDialogTemplate(m_nIDTemplate);
+}
 
 void CDialog::Register(int id, CWnd* control) {
   m_attached[id] = control;

@@ -206,6 +206,8 @@ class CDialog : public CWnd {
 
   // The template in use: the resource's, unless one was given.
   const qmr::ui::DialogTemplate* GetTemplate() const;
+  // Uses t (kept by the caller) instead of the resource's template.
+  void SetTemplate(const qmr::ui::DialogTemplate* t) { m_pTemplate = t; }
 
  protected:
   // Builds the controls of the template into the window parent (a page's
@@ -219,6 +221,7 @@ class CDialog : public CWnd {
   BOOL m_bModal = FALSE;
   int m_nModalResult = -1;
   std::unique_ptr<qmr::ui::BuiltDialog> m_built;
+  const qmr::ui::DialogTemplate* m_pTemplate = nullptr;
 
  private:
   friend class CWnd;

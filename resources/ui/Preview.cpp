@@ -7,11 +7,11 @@ DialogTemplate MakeCodePreview() {
   DialogTemplate t;
   t.id = 132;
   t.caption = "NC Code Preview";
-  t.cx = 300;
+  t.cx = 240;
   t.cy = 260;
   t.root = Column({
       Row({Check(1220, "Show errors"), Space(12), Check(1219, "Show template headers")}),
-      With(ListBox(1024, 286, 200, kVScroll | kHScroll), kExpand),
+      With(ListBox(1024, 226, 200, kVScroll | kHScroll), kExpand),
       Row({Button(1326, "Open CF2 File...", 0, 70), Button(1327, "Save to File...", 0, 70), Stretch(),
            DefButton(IDOK, "Close", 0, 50)}),
   });

@@ -9,6 +9,13 @@
 namespace qmr::ui {
 
 DialogTemplate MakeGeneralPage();      // 154
+DialogTemplate MakeSubsPage();         // 155
+DialogTemplate MakeCodesPage();        // 167
+DialogTemplate MakeAxisDataPage();     // 162
+DialogTemplate MakeArcDataPage();      // 160
+DialogTemplate MakeSpeedPage();        // 161
+DialogTemplate MakeToolRotPage();      // 166
+DialogTemplate MakeTextPage();         // 168
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -25,8 +32,9 @@ DialogTemplate MakeRTDDefEditor();     // 207
 DialogTemplate MakeNewRTDDef();        // 208
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
-    MakeGeneralPage, MakeTemplatesPage, MakeEditTemplate,      MakeCodePreview,
-    MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData,
+    MakeGeneralPage, MakeSubsPage,      MakeCodesPage,    MakeAxisDataPage,      MakeArcDataPage, MakeSpeedPage,
+    MakeToolRotPage, MakeTextPage,      MakeTemplatesPage, MakeEditTemplate,     MakeCodePreview, MakeLoadSegment,
+    MakeChooseAtDir, MakeChooseRunTimeData, MakeEditRTData,
     // Run-time data
     MakeRunTimeData, MakeResetRunTimeData, MakeRunTimeDataPage, MakeCopyRTDValues, MakeNewDataset, MakeRTDDefEditor,
     MakeNewRTDDef,

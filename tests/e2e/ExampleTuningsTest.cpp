@@ -2,6 +2,7 @@
 // item line is taken, each key is one the system reads, each directive exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <set>
@@ -154,6 +155,134 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleTuning, ::testing::ValuesIn(kTunings),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 3) == "iso" ? "IsoGcode" : "RadiusInch";
                          });
+
+// The program an example tuning shows in its comment: the lines of the
+// block under "# What the program of examples/LAYOUT looks like", code in
+// the columns before 40, "..." for lines left out.
+struct ShownProgram {
+  std::string layout;
+  std::vector<std::string> code;
+  std::vector<std::string> problems;
+};
+
+ShownProgram ProgramInComment(const std::vector<std::string>& lines) {
+  constexpr size_t kExplanationColumn = 40;
+  const std::string head = "# What the program of examples/";
+  ShownProgram shown;
+  size_t i = 0;
+  while (i < lines.size() && lines[i].rfind(head, 0) != 0) ++i;
+  if (i == lines.size()) {
+    shown.problems.push_back("no line beginning \"" + head + "\"");
+    return shown;
+  }
+  const size_t end = lines[i].find(" looks like", head.size());
+  shown.layout = lines[i].substr(head.size(), end == std::string::npos ? std::string::npos : end - head.size());
+  // The header may run on over a few comment lines; the program starts at
+  // the first line indented by three blanks.
+  while (i < lines.size() && lines[i].rfind("#   ", 0) != 0) ++i;
+  for (; i < lines.size() && lines[i].rfind("#   ", 0) == 0; ++i) {
+    const std::string& l = lines[i];
+    std::string code = l.substr(4, kExplanationColumn - 4);
+    if (l.size() > kExplanationColumn && code.back() != ' ')
+      shown.problems.push_back("code runs into the explanation: " + l);
+    code.erase(code.find_last_not_of(' ') + 1);
+    if (!code.empty()) shown.code.push_back(code);
+  }
+  return shown;
+}
+
+// Every run of shown lines between "..." is a run of lines of the real
+// program, in order; a block that does not begin or end with "..." shows the
+// program's first or last lines.
+std::string FirstMismatch(const std::vector<std::string>& shown, const std::vector<std::string>& program) {
+  std::vector<std::vector<std::string>> runs(1);
+  for (const std::string& c : shown) {
+    if (c == "...")
+      runs.emplace_back();
+    else
+      runs.back().push_back(c);
+  }
+  size_t at = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const auto& run = runs[r];
+    if (run.empty()) continue;
+    const bool anchored = r == 0;
+    size_t found = std::string::npos;
+    for (size_t start = at; start + run.size() <= program.size(); ++start) {
+      if (std::equal(run.begin(), run.end(), program.begin() + static_cast<std::ptrdiff_t>(start))) {
+        found = start;
+        break;
+      }
+      if (anchored) break;
+    }
+    if (found == std::string::npos) {
+      // Name the first line of the run that is not where it should be.
+      size_t k = 0;
+      const size_t from = anchored ? 0 : at;
+      while (k < run.size() && from + k < program.size() && program[from + k] == run[k]) ++k;
+      return "shown \"" + run[std::min(k, run.size() - 1)] + "\" is not in the program " +
+             (anchored ? "at its start" : "after the lines shown before it");
+    }
+    at = found + run.size();
+  }
+  if (!runs.back().empty() && at != program.size())
+    return "the last lines shown are not the program's last lines (" + std::to_string(program.size() - at) +
+           " more follow)";
+  return std::string();
+}
+
+TEST(ExampleComments, TheProgramEachTuningShowsIsItsRealOutput) {
+  struct Case {
+    const char* tuning;
+    const char* layout;
+  } cases[] = {{"iso-gcode.tun", "mm-tray-layout.cf2"}, {"radius-inch.tun", "mm-tray-layout.cf2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tuning);
+    const ShownProgram shown = ProgramInComment(FileLines(ExamplePath(c.tuning)));
+    EXPECT_TRUE(shown.problems.empty()) << shown.problems.front();
+    EXPECT_EQ(shown.layout, c.layout);
+    ASSERT_GT(shown.code.size(), 20u);
+    const nctest::Posted p =
+        nctest::PostThroughHost({"--tuning", ExamplePath(c.tuning), "--cff2", ExamplePath(c.layout)});
+    ASSERT_EQ(p.status, 0);
+    std::vector<std::string> program;
+    for (const std::string& text : p.texts) {
+      std::istringstream in(text);
+      std::string line;
+      while (std::getline(in, line)) {
+        line.erase(line.find_last_not_of(" \r") + 1);
+        program.push_back(line);
+      }
+    }
+    EXPECT_EQ(FirstMismatch(shown.code, program), "");
+  }
+}
+
+TEST(ExampleComments, TheComparisonFindsWhatDiffers) {
+  const std::vector<std::string> program = {"%", "A", "B", "C", "D", "E", "%"};
+  const struct {
+    std::vector<std::string> shown;
+    bool ok;
+  } cases[] = {
+      {{"%", "A", "...", "D", "E", "%"}, true},
+      {{"%", "A", "B", "C", "D", "E", "%"}, true},
+      {{"...", "C", "..."}, true},
+      {{"A", "...", "%"}, false},                     // not the start
+      {{"%", "A", "...", "D"}, false},                // not the end
+      {{"%", "B", "...", "%"}, false},                // a line left out without "..."
+      {{"%", "...", "D", "...", "B", "..."}, false},  // out of order
+      {{"%", "...", "X", "...", "%"}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstMismatch(c.shown, program).empty(), c.ok) << ::testing::PrintToString(c.shown);
+  const ShownProgram s = ProgramInComment({"# x", "# What the program of examples/a.cf2 looks like",
+                                           "# (notes):", "#   N10 G00                             explanation",
+                                           "#                                       more explanation",
+                                           "#   N20 G01 X10. Y20. Z30. A40. B50. C60. D70.", "# after"});
+  EXPECT_EQ(s.layout, "a.cf2");
+  EXPECT_EQ(s.code, (std::vector<std::string>{"N10 G00", "N20 G01 X10. Y20. Z30. A40. B50. C60"}));
+  EXPECT_EQ(s.problems.size(), 1u);  // the code runs into the explanation
+}
 
 TEST(ExampleDefinition, EveryLineIsACommentOrADefinitionLine) {
   const std::set<std::string> words{"UPD", "ROW", "COL", "MSG", "DATASETDEF", "DSD"};

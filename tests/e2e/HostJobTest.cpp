@@ -1,11 +1,14 @@
 // The sample host's job logic against a stand-in library that records every
 // call, and the host program itself on the command line.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -246,11 +249,11 @@ TEST_F(HostJobTest, LongLinesGoInPiecesAndJoinExactly) {
     if (c.rfind("AddTo", 0) == 0 || c.rfind("ReadTune", 0) == 0) got.push_back(c);
   EXPECT_EQ(got, expect);
   // Exactly the chunk size: no piece of its own.
-  qmrtest::WriteFile(tuning, "12345678\n");
+  qmrtest::WriteFile(tuning, "TEXT s 1\n");
   fake.calls.clear();
   ASSERT_EQ(Run(o), kExitOk);
   EXPECT_TRUE(CallsStartingWith("AddTo").empty());
-  EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLineIgnoreRTDDefs 12345678"});
+  EXPECT_EQ(CallsStartingWith("ReadTune"), std::vector<std::string>{"ReadTuneLineIgnoreRTDDefs TEXT s 1"});
 }
 
 TEST_F(HostJobTest, TuningBytesAreWindows1252OrUtf8AsAsked) {
@@ -346,6 +349,173 @@ TEST_F(HostJobTest, OutputThatCannotBeWritten) {
   ASSERT_EQ(cap.errors.size(), 1u);
   EXPECT_NE(cap.errors[0].find("cannot write"), std::string::npos);
   EXPECT_EQ(fake.calls.back(), "Clear");  // the library is still cleared
+}
+
+// A wrong file given as the tuning or the layout is refused before the
+// library sees anything, and the program of an earlier run stays.
+TEST_F(HostJobTest, InputsThatHoldNothingToPostAreRefused) {
+  const std::string goodTuning = "BOOL bUseSpace 1 \r\n";
+  const std::string layout = "$BOF\r\nV2\r\nMAIN,x\r\nUM\r\nL,2,1,0,0,0,10,0,0,0\r\n$EOF\r\n";
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0\xff\xfe\x00\x10",
+      15);
+  struct Case {
+    const char* what;
+    std::string tuning, cff2;
+    const char* message;  // what the error says of the file
+    bool tuningAtFault;
+  } cases[] = {
+      {"empty layout", goodTuning, "", "is empty", false},
+      {"binary layout", goodTuning, binary, "holds no CFF2 record", false},
+      {"tuning as the layout", goodTuning, goodTuning + "TEXT sAx1Addr X\n", "holds no CFF2 record", false},
+      {"empty tuning", "", layout, "is empty", true},
+      {"comments only", "# iso-gcode.tun\n\n   \n", layout, "holds no tuning line", true},
+      {"layout as the tuning", layout, layout, "holds no tuning line", true},
+      {"binary tuning", binary, layout, "holds no tuning line", true},
+      {"type word without a value", "BOOL bUseSpace\nTEXT\n", layout, "holds no tuning line", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake = Fake();
+    fake.segments = {{L"N10\r\n"}};
+    cap = Captured();
+    qmrtest::WriteFile(tuning, c.tuning);
+    qmrtest::WriteFile(cff2, c.cff2);
+    qmrtest::WriteFile(dir + "/out.nc", "earlier run");
+    EXPECT_EQ(Run(Opts({"--cff2", cff2})), kExitInput);
+    ASSERT_EQ(cap.errors.size(), 1u);
+    EXPECT_NE(cap.errors[0].find(c.message), std::string::npos) << cap.errors[0];
+    EXPECT_NE(cap.errors[0].find(c.tuningAtFault ? tuning : cff2), std::string::npos) << cap.errors[0];
+    EXPECT_NE(cap.errors[0].find("no NC program written"), std::string::npos) << cap.errors[0];
+    EXPECT_TRUE(fake.calls.empty()) << fake.calls.front();
+    EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier run");
+    EXPECT_TRUE(cap.infos.empty());
+  }
+  // The same files in their right places post.
+  fake = Fake();
+  cap = Captured();
+  qmrtest::WriteFile(tuning, goodTuning);
+  qmrtest::WriteFile(cff2, layout);
+  EXPECT_EQ(Run(Opts({"--cff2", cff2})), kExitOk);
+}
+
+TEST(HostInputs, WhatCountsAsATuningLineAndAsACff2Record) {
+  EXPECT_TRUE(HoldsTuningLine("#\nMULTI Line_tTmpl NNUL L\n"));
+  EXPECT_TRUE(HoldsTuningLine("  T_EXPR\tsName x\n"));
+  EXPECT_TRUE(HoldsTuningLine("MSG TEXT Operator\n"));  // a definition alone
+  EXPECT_TRUE(HoldsTuningLine("UPD 2020_01_01_00_00_00"));
+  EXPECT_FALSE(HoldsTuningLine("bool bUseSubs true\n"));  // the type words are upper case
+  EXPECT_FALSE(HoldsTuningLine("BOOLEAN bUseSubs true\n"));
+  EXPECT_FALSE(HoldsTuningLine("UPD\n"));
+  EXPECT_TRUE(HoldsCff2Record("main,x\n"));
+  EXPECT_TRUE(HoldsCff2Record("A,0,43,0,1,1,1,1,1,0,1,0,0\n"));
+  EXPECT_TRUE(HoldsCff2Record("C,Sub,0,0,90,1,1\n"));
+  EXPECT_FALSE(HoldsCff2Record("$BOF\nV2\nORDER\nEND\n"));
+  EXPECT_FALSE(HoldsCff2Record("LINE,1,2\nTEXT sAx1Addr X\n"));
+}
+
+// What the generation wrote as messages reaches standard error too, with
+// the file it is in and the count.
+TEST_F(HostJobTest, MessagesOfTheGenerationAreReportedWithTheirCount) {
+  fake.segments = {{L"%\r\n", L"(Could not evaluate: @EndPtWordz)\r\n", L"N10 G01 X1 (cut)\r\n"},
+                   {L"[WARNING: type 7 maps to tool 0.  Line ignored.]\r\n", L"N20 M30\r\n"}};
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  ASSERT_EQ(cap.warnings.size(), 3u) << cap.warnings[0];
+  EXPECT_EQ(cap.warnings[0], "the generation reported 2 messages, written into the program as comments:");
+  EXPECT_EQ(cap.warnings[1], "  " + dir + "/out.nc: (Could not evaluate: @EndPtWordz)");
+  EXPECT_EQ(cap.warnings[2], "  " + dir + "/out-2.nc: [WARNING: type 7 maps to tool 0.  Line ignored.]");
+  // Blocks that only look alike are no messages.
+  EXPECT_FALSE(IsGenerationMessage(L"N10 (WARNING: check the board)\r\n"));
+  EXPECT_FALSE(IsGenerationMessage(L"(type 7 maps to tool 0)\r\n"));
+  EXPECT_TRUE(IsGenerationMessage(L"{maxratio: 10.000000  ratio: 45.000000}"));
+
+  // The same message many times: once, with its count; many messages: the
+  // first ones and how many others.
+  fake = Fake();
+  cap = Captured();
+  fake.segments.resize(1);
+  for (int i = 0; i < 25; ++i) fake.segments[0].push_back(L"(WARNING: Text is not supported.)\r\n");
+  for (int i = 0; i < 25; ++i) fake.segments[0].push_back(L"(Could not evaluate: @W" + std::to_wstring(i) + L")\r\n");
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  ASSERT_EQ(cap.warnings.size(), 23u);
+  EXPECT_EQ(cap.warnings[0], "the generation reported 50 messages, written into the program as comments:");
+  EXPECT_EQ(cap.warnings[1], "  " + dir + "/out.nc: (WARNING: Text is not supported.) (25 times)");
+  EXPECT_EQ(cap.warnings[2], "  " + dir + "/out.nc: (Could not evaluate: @W0)");
+  EXPECT_EQ(cap.warnings[20], "  " + dir + "/out.nc: (Could not evaluate: @W18)");
+  EXPECT_EQ(cap.warnings[21], "  ... and 6 other messages");
+  // The second segment of the first run is not one of this run.
+  EXPECT_NE(cap.warnings[22].find("out-2.nc is left from an earlier run"), std::string::npos) << cap.warnings[22];
+}
+
+// Every segment goes to a temporary file first; only when all are written
+// are they renamed into place.
+TEST_F(HostJobTest, ASegmentThatCannotBeWrittenLeavesTheEarlierRunAsItWas) {
+  qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+  qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+
+  // The second segment is larger than the process may write.
+  fake.segments = {{L"N10\r\n"}, {std::wstring(200000, L'X') + L"\r\n"}, {L"N30\r\n"}};
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 65536;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = Run(Opts({}));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(status, kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("cannot write '" + dir + "/out-2.nc'"), std::string::npos) << cap.errors[0];
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+  EXPECT_EQ(listing(), before);  // no temporary file left
+  EXPECT_TRUE(cap.infos.empty());
+  EXPECT_EQ(fake.calls.back(), "Clear");
+
+  // A folder in the place of the third: found before anything is renamed.
+  std::filesystem::create_directory(dir + "/out-3.nc");
+  fake = Fake();
+  cap = Captured();
+  fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}, {L"N30\r\n"}};
+  EXPECT_EQ(Run(Opts({})), kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("out-3.nc': is a directory"), std::string::npos) << cap.errors[0];
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+  std::filesystem::remove(dir + "/out-3.nc");
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(HostJobTest, OnlyTheFilesOfThisRunAreListed) {
+  for (const char* name : {"/out.nc", "/out-2.nc", "/out-3.nc"}) qmrtest::WriteFile(dir + name, "earlier");
+  fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}};
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_EQ(cap.infos, std::vector<std::string>{"wrote 2 segments: " + dir + "/out.nc, " + dir + "/out-2.nc"});
+  ASSERT_EQ(cap.warnings.size(), 1u);
+  EXPECT_EQ(cap.warnings[0], "the file " + dir + "/out-3.nc is left from an earlier run and not part of this program");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "N20\r\n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-3.nc"), "earlier");
+
+  cap = Captured();
+  fake = Fake();
+  fake.segments = {{L"N10\r\n"}};
+  HostOptions o = Opts({});
+  HostJob one(api, o, cap.Make());
+  ASSERT_EQ(one.Run(), kExitOk);
+  EXPECT_EQ(one.FilesWritten(), std::vector<std::string>{dir + "/out.nc"});
+  EXPECT_EQ(cap.infos, std::vector<std::string>{"wrote " + dir + "/out.nc"});
+  ASSERT_EQ(cap.warnings.size(), 1u);
+  EXPECT_EQ(cap.warnings[0], "the files " + dir + "/out-2.nc, " + dir +
+                                 "/out-3.nc are left from an earlier run and not part of this program");
 }
 
 // ---- Pieces ----
@@ -498,6 +668,14 @@ TEST(HostProgram, ExitStatusAndMessages) {
   r = RunProgram("-t '" + tun + "'" + out + " --library libm.so.6");
   EXPECT_EQ(r.status, kExitLibrary);
   EXPECT_NE(r.err.find("lacks the entry point(s) QmrBstrFree"), std::string::npos) << r.err;
+
+  // A layout that is none: a clear message, status 4 and no program.
+  const std::string notLayout = dir + "/t-as-layout.cf2";
+  qmrtest::WriteFile(notLayout, "BOOL bUseSpace 1 \n");
+  r = RunProgram("-t '" + tun + "' -c '" + notLayout + "'" + out);
+  EXPECT_EQ(r.status, kExitInput);
+  EXPECT_NE(r.err.find("error: the CFF2 file '" + notLayout + "' holds no CFF2 record"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/o.nc"));
 
   // The default library is found beside the program.
   r = RunProgram("-t '" + tun + "'" + out);

@@ -22,9 +22,13 @@ namespace {
 using namespace nctest;
 
 const char* const kLayouts[] = {"mm-bottle-layout.cf2", "inch-sample-layout.cf2", "inch-small-layout.cf2",
-                                "inch-arcs.cf2"};
+                                "inch-arcs.cf2", "mm-tray-layout.cf2"};
 
-std::string LayoutPath(const std::string& name) { return TestDataPath("data/cff2/" + name); }
+// The public layouts of the test data, then the examples' own.
+std::string LayoutPath(const std::string& name) {
+  const std::string data = TestDataPath("data/cff2/" + name);
+  return qmrtest::ReadFile(data).empty() ? ExamplePath(name) : data;
+}
 
 ReadOptions IsoCodes() {
   ReadOptions o;
@@ -179,6 +183,11 @@ TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
                                       "WARNING: Short arc being treated as short line"};
   for (const std::string& w : want)
     EXPECT_NE(std::find(run.comments.begin(), run.comments.end(), w), run.comments.end()) << w << "\n" << p.texts[0];
+  // The host says so too.
+  ASSERT_EQ(p.warnings.size(), 3u) << Join(p.warnings);
+  EXPECT_EQ(p.warnings[0], "the generation reported 2 messages, written into the program as comments:");
+  EXPECT_EQ(p.warnings[1], "  " + p.paths[0] + ": (" + want[0] + ")");
+  EXPECT_EQ(p.warnings[2], "  " + p.paths[0] + ": (" + want[1] + ")");
   // The two lines are cut with their own tools, the arc only as a dot; the
   // text is not cut.
   std::vector<Cut> cuts;
@@ -189,6 +198,27 @@ TEST(IsoLayoutWarnings, TextsAndShortArcsBecomeComments) {
   EXPECT_EQ(cuts[0].tool, 1);
   EXPECT_FALSE(cuts[1].arc);
   EXPECT_EQ(cuts[1].tool, 2);
+}
+
+// A mistyped directive is found at the desk: the host prints what the
+// program says where the word was, with the count.
+TEST(IsoLayoutWarnings, AMistypedDirectiveIsReportedOnStandardError) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string tun = dir + "/typo.tun";
+  ASSERT_TRUE(qmrtest::WriteFile(tun, qmrtest::ReadFile(ExamplePath("iso-gcode.tun")) +
+                                          "MULTI Line_tTmpl NNUL <@InterpCode><@EndPtWordz><@SpeedWords>\n"));
+  const std::string cf2 = LayoutPath("mm-bottle-layout.cf2");
+  const Posted p = PostThroughHost({"--tuning", tun, "--cff2", cf2});
+  ASSERT_EQ(p.status, 0) << Join(p.errors);
+  const size_t lines = static_cast<size_t>(std::count(p.texts[0].begin(), p.texts[0].end(), '\n'));
+  ASSERT_GT(lines, 600u);
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  const size_t written = static_cast<size_t>(
+      std::count(run.comments.begin(), run.comments.end(), std::string("Could not evaluate: @EndPtWordz")));
+  EXPECT_EQ(written, 648u);  // one for every line of the layout
+  ASSERT_EQ(p.warnings.size(), 2u) << Join(p.warnings);
+  EXPECT_EQ(p.warnings[0], "the generation reported 648 messages, written into the program as comments:");
+  EXPECT_EQ(p.warnings[1], "  " + p.paths[0] + ": (Could not evaluate: @EndPtWordz) (648 times)");
 }
 
 // Mirrored and turned placements: the ISO dialect calls a sub-program with
@@ -234,20 +264,41 @@ TEST(PlacementForms, CalledAndWrittenInPlaceCutTheSame) {
   EXPECT_EQ(r.extraCount, 0) << Join(r.extra);
 }
 
-// The README's job: the host program itself, on the example layout.
+// The README's job: the host program itself, on the example layout, whose
+// program has lines, arcs both ways and placed sub-programs, some turned.
 TEST(ExampleJob, TheHostProgramPostsTheExampleLayout) {
   EXPECT_EQ(qmrtest::ReadFile(ExamplePath("mm-bottle-layout.cf2")),
-            qmrtest::ReadFile(LayoutPath("mm-bottle-layout.cf2")));
+            qmrtest::ReadFile(TestDataPath("data/cff2/mm-bottle-layout.cf2")));
   const std::string dir = qmrtest::MakeTempDir();
   const std::string cmd = std::string("'") + QMR_HOST_PATH + "' --tuning '" + ExamplePath("iso-gcode.tun") +
-                          "' --cff2 '" + ExamplePath("mm-bottle-layout.cf2") + "' --output '" + dir +
-                          "/bottle.nc' --date 2024-05-02 --time 09:30:00 >'" + dir + "/stdout.txt' 2>&1";
+                          "' --cff2 '" + ExamplePath("mm-tray-layout.cf2") + "' --output '" + dir +
+                          "/tray.nc' --date 2024-05-02 --time 09:30:00 >'" + dir + "/stdout.txt' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << qmrtest::ReadFile(dir + "/stdout.txt");
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/stdout.txt"), "wrote " + dir + "/bottle.nc\n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/stdout.txt"), "wrote " + dir + "/tray.nc\n");
   const Posted p =
-      PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", ExamplePath("mm-bottle-layout.cf2")});
+      PostThroughHost({"--tuning", ExamplePath("iso-gcode.tun"), "--cff2", ExamplePath("mm-tray-layout.cf2")});
   ASSERT_EQ(p.texts.size(), 1u);
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/bottle.nc"), p.texts[0]);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/tray.nc"), p.texts[0]);
+
+  const NcRun run = RunPrograms(p.texts, IsoCodes());
+  EXPECT_TRUE(run.problems.empty()) << Join(run.problems);
+  int lines = 0, cw = 0, ccw = 0;
+  for (const Cut& c : run.cuts) {
+    if (!c.arc)
+      ++lines;
+    else if (c.cw)
+      ++cw;
+    else
+      ++ccw;
+  }
+  EXPECT_GT(lines, 20);
+  EXPECT_GE(cw, 4);    // the notch of every placement
+  EXPECT_GE(ccw, 20);  // the corners, the holes, the slot's ends
+  ASSERT_EQ(run.calls.size(), 4u);
+  int turned = 0;
+  for (const char* block : {"G68 X220. Y30. R90.", "G68 X350. Y280. R180.", "G68 X20. Y270. R270."})
+    turned += p.texts[0].find(block) != std::string::npos;
+  EXPECT_EQ(turned, 3);
 }
 
 // The radius dialect: radius words, inch output and file segments. Every

@@ -139,6 +139,35 @@ TEST(ElementOutput, ShortRapidMoveIsWrittenAsAShortMoveWithToolOff) {
   EXPECT_EQ(j.Take(), (Trace{"T1_ToolOff_", "Move_", "T1_ToolOn_", "Line_"}));
 }
 
+// A move exactly as long as the minimum rapid move is still a short move; a
+// hundredth longer is a rapid one.
+TEST(ElementOutput, MoveAsLongAsTheMinimumRapidMoveIsAShortMove) {
+  struct Case {
+    double x2, y2;  // start of the second line; the first ends at (10, 0)
+    const char* output;
+  } cases[] = {
+      {13.0, 4.0, "G01\r\n"},   // 5 exactly
+      {12.99, 4.0, "G01\r\n"},  // shorter
+      {13.01, 4.0, "G00\r\n"},  // longer
+      {10.0, -5.0, "G01\r\n"},  // 5 exactly along an axis
+      {10.0, -5.01, "G00\r\n"},
+  };
+  for (const auto& c : cases) {
+    Job j;
+    j.mgr.m_opts.SetReal("rMinRapidMoveMM", 5.0);
+    j.mgr.m_opts.SetText("sRTCode", "G00", 0);
+    j.mgr.m_opts.SetText("sLTCode", "G01", 0);
+    gentest::SetTemplate(j.mgr, "Move_", {"<@InterpCode[NONMODAL]>"});
+    j.Line(1, 0, 0, 10, 0);
+    j.PositionWritten();
+    gentest::TakeOutput(j.mgr);
+    j.Take();
+    j.Line(1, c.x2, c.y2, c.x2 + 10, c.y2);
+    EXPECT_EQ(gentest::TakeOutput(j.mgr), c.output) << c.x2 << "," << c.y2;
+    EXPECT_EQ(j.Take(), (Trace{"T1_ToolOff_", "Move_", "T1_ToolOn_", "Line_"})) << c.x2 << "," << c.y2;
+  }
+}
+
 TEST(ElementOutput, DefaultThresholdsRoundToZeroWithTwoDecimals) {
   Job j;
   j.Line(1, 0, 0, 10, 0);

@@ -102,6 +102,11 @@ TEST(Fly, CanFlyBetweenNeedsSameTypeSmallGapAndSmallTurn) {
       {Line(1, 10, 0, 20, 10 * std::tan(5 * kDeg)), 1.0, FALSE},
       {Line(1, 10, 0, 20, 10 * std::tan(5 * kDeg)), 10.0, TRUE},
       {Line(1, 10, 0, 20, 10 * std::tan(5 * kDeg)), 4.9, FALSE},
+      // A turn exactly at the limit does not fly; a hair below it does.
+      {Line(1, 10, 0, 10, 10), 90.0, FALSE},
+      {Line(1, 10, 0, 10, 10), std::nextafter(90.0, 100.0), TRUE},
+      {Line(1, 10, 0, 20, 10), 45.0, FALSE},
+      {Line(1, 10, 0, 20, 10), std::nextafter(45.0, 100.0), TRUE},
       {Line(2, 10, 0, 20, 0), 1.0, FALSE},
       {Line(1, 10.2, 0, 20, 0), 1.0, FALSE},
       {std::make_unique<CNCTextData>(1, 0, 10, 0, 20, 0, 10, 0, 0, 0, 5, "A"), 1.0, FALSE},

@@ -7,13 +7,13 @@
 #include "TestUtil.h"
 #include "platform/CString.h"
 #include "platform/CodePage.h"
-#include "platform/Numbers.h"
 #include "platform/Collections.h"
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
 using namespace qmr;
 
-TEST(CString, ExtractionClampsLikeTheOriginal) {
+TEST(CString, ExtractionClampsIndicesToTheText) {
   CString s("ABCDEF");
   EXPECT_EQ(s.Mid(2), "CDEF");
   EXPECT_EQ(s.Mid(2, 2), "CD");

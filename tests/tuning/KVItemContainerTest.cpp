@@ -354,7 +354,7 @@ TEST(TuningStore, EnumerationAndKeyWalk) {
     keys.push_back(key);
   }
   EXPECT_EQ(keys, (std::vector<CString>{"a", "b", "c"}));
-  // Positions compare and assign like the original's null positions.
+  // Positions compare with and are assigned from NULL, as callers test them.
   CKVItemContainer::POSITION p = NULL;
   EXPECT_TRUE(p == NULL);
   p = s.GetStartPosition();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/bookctrl.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/window.h>
@@ -40,11 +44,26 @@ void CheckChildren(wxWindow* parent, const std::string& where) {
     const wxRect r = c->GetRect();
     const wxSize best = c->GetBestSize();
     const wxString label = c->GetLabel();
-    if (!dynamic_cast<wxStaticBox*>(c)) {
-      EXPECT_GE(r.width, best.x) << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") is cut";
+    const wxString kind = c->GetClassInfo()->GetClassName();
+    // Captions are cut when their control is narrower than it wants; an
+    // edit's or a list's text scrolls instead.
+    const bool hasCaption = !dynamic_cast<wxStaticBox*>(c) && !dynamic_cast<wxTextCtrl*>(c) &&
+                            !dynamic_cast<wxListBox*>(c) && !dynamic_cast<wxListCtrl*>(c);
+    if (hasCaption) {
+      EXPECT_GE(r.width, best.x) << where << ": " << kind.utf8_str() << " '" << label.utf8_str() << "' (id "
+                                 << c->GetId() << ") is cut";
     }
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.GetRight() < room.x + 1 && r.GetBottom() < room.y + 1)
-        << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") lies outside its parent";
+    // The caption window of a frame stands on the frame's top line (it is
+    // placed by the frame, not in it); the pages of a notebook are placed by
+    // the notebook below its tabs.
+    const bool placedByParent = (dynamic_cast<wxStaticBox*>(parent) && c == parent->GetChildren().GetFirst()->GetData() &&
+                                 dynamic_cast<wxCheckBox*>(c)) ||
+                                dynamic_cast<wxBookCtrlBase*>(parent);
+    const bool onFrameLine = placedByParent;
+    EXPECT_TRUE(onFrameLine || (r.x >= 0 && r.y >= 0 && r.GetRight() < room.x + 1 && r.GetBottom() < room.y + 1))
+        << where << ": " << kind.utf8_str() << " '" << label.utf8_str() << "' (id " << c->GetId() << ") at " << r.x
+        << "," << r.y << " " << r.width << "x" << r.height << " lies outside its parent of " << room.x << "x"
+        << room.y;
     for (wxWindow* o : shown) {
       if (o <= c) continue;
       // A frame holds what stands on its top line and in it.
@@ -53,7 +72,8 @@ void CheckChildren(wxWindow* parent, const std::string& where) {
           << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") overlaps '" << o->GetLabel().utf8_str()
           << "' (id " << o->GetId() << ")";
     }
-    CheckChildren(c, where);
+    // A report list's own header and rows windows are the toolkit's affair.
+    if (!dynamic_cast<wxListCtrl*>(c)) CheckChildren(c, where);
   }
 }
 

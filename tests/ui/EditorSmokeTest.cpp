@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
+#include "PageTestUtil.h"
 #include "UiDriver.h"
 #include "generator/TavrinMgr.h"
 #include "ui/editor/ParamsPage.h"
+#include "ui/pages/NCParamsTemplates.h"
 
 using namespace uitest;
 
@@ -13,7 +15,8 @@ TEST(EditorSmoke, OpensShowsEveryPageAndCancels) {
   Script s;
   s.Until([] { return TopSheet() && IsShownOnScreen(TopSheet()->GetWx()); }, "the sheet on the screen");
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-general"); });
-  s.Do([] { TopSheet()->SetActivePage(1); });
+  // The Templates page writes nothing: the keys are the General page's.
+  s.Do([] { TopSheet()->SetActivePage(EditorPageIndex<CNCParamsTemplates>()); });
   s.Do([] { Screenshot(TopSheet()->GetWx(), "smoke-templates"); });
   s.Do([] { TopSheet()->PressButton(PSBTN_CANCEL); });
   const int r = s.Run([&] { return ShowTuningEditor(0, "", &mgr) ? IDOK : IDCANCEL; });

@@ -20,7 +20,7 @@ namespace uitest {
 namespace {
 
 struct Step {
-  enum Kind { kDo, kUntil, kWait } kind = kDo;
+  enum Kind { kDo, kOpen, kUntil, kWait } kind = kDo;
   std::function<void()> action;
   std::function<bool()> cond;
   std::string what;
@@ -48,6 +48,7 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
   bool running = false;
   std::chrono::steady_clock::time_point waitStart;
   bool waiting = false;
+  int busy = 0;  // a Do step is running (it may wait in a dialog of its own)
   std::vector<std::unique_ptr<OneShot>> timers;
 
   void Schedule(int ms) {
@@ -62,6 +63,10 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
   void Tick() {
     if (!running || failed) return;
     if (next >= steps.size()) return;
+    if (busy) {
+      Schedule(15);
+      return;
+    }
     // Never inside a yield of the toolkit (the simulator's or a step's).
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) {
       Schedule(10);
@@ -96,7 +101,16 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
       }
       case Step::kDo: {
         ++next;
-        // The next tick first: this step may block in a dialog of its own.
+        Schedule(5);
+        auto action = s.action;
+        ++busy;
+        action();
+        --busy;
+        return;
+      }
+      case Step::kOpen: {
+        ++next;
+        // The next tick first: the steps after this one run in the dialog it opens.
         Schedule(5);
         auto action = s.action;
         action();
@@ -116,6 +130,14 @@ Script::~Script() {
 Script& Script::Do(std::function<void()> step) {
   Step s;
   s.kind = Step::kDo;
+  s.action = std::move(step);
+  m_state->steps.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::Open(std::function<void()> step) {
+  Step s;
+  s.kind = Step::kOpen;
   s.action = std::move(step);
   m_state->steps.push_back(std::move(s));
   return *this;

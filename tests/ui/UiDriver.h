@@ -20,14 +20,16 @@ class wxWindow;
 
 namespace uitest {
 
-// Steps played one after another from timers while a dialog runs. A step
-// that opens a modal dialog blocks inside it; the next steps then run in
-// that dialog's loop.
+// Steps played one after another from timers while a dialog runs. The next
+// step waits until a Do step has returned (also when it ran a dialog of its
+// own, with a script of its own); an Open step opens a dialog and the steps
+// after it run inside that dialog's loop.
 class Script {
  public:
   Script();
   ~Script();
   Script& Do(std::function<void()> step);
+  Script& Open(std::function<void()> step);
   // Waits until cond holds (checked every few milliseconds); fails the test
   // and closes every dialog after timeoutMs.
   Script& Until(std::function<bool()> cond, std::string what, int timeoutMs = 5000);

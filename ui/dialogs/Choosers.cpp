@@ -72,9 +72,12 @@ void CChooseRunTimeDataDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CChooseRunTimeDataDlg::OnInitDialog() {
   UpdateData(FALSE);  // attaches the list
   FillList();
-  // The static shows the caller's initial text; no row is selected.
+  // The static shows the caller's initial text; no row is selected. The
+  // list does not take the first focus: the toolkit would select its first
+  // row then, as if the user had chosen it.
   UpdateData(FALSE);
-  return TRUE;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
+  return FALSE;
 }
 
 void CChooseRunTimeDataDlg::FillList() {

@@ -21,6 +21,8 @@ std::unique_ptr<CWnd> MakeControl(const BoundSpec& s) {
       return std::make_unique<CNDecCombo>();
     case Bound::Units:
       return std::make_unique<CUnitsStatic>();
+    case Bound::Rows:
+      return std::make_unique<CKVItemCombo>();
     case Bound::ToolList: {
       auto l = std::make_unique<CPerToolListBox>();
       l->m_bShowSubordinates = (s.flags & kNoSubs) ? FALSE : TRUE;
@@ -79,13 +81,15 @@ void COptionPage::BindOne(UINT id, const CString& prefix) {
       Ctl<CKVTextEdit>(id).Bind(opts, key, s->text);
       break;
     case Bound::NDec:
-      Ctl<CNDecCombo>(id).Bind(opts, key, static_cast<int>(s->def));
+      Ctl<CNDecCombo>(id).Bind(opts, key, s->def == kLengthDec ? GetLengthNDec() : static_cast<int>(s->def));
       break;
     case Bound::Units:
       SetUnitsLabel(id);
       break;
     case Bound::ToolList:
       Ctl<CPerToolListBox>(id).Fill(opts);
+      break;
+    case Bound::Rows:
       break;
   }
 }

@@ -16,7 +16,7 @@
 
 namespace qmr::ui {
 
-enum class Bound { Check, Radio, Real, Uint, Text, NDec, Units, ToolList };
+enum class Bound { Check, Radio, Real, Uint, Text, NDec, Units, ToolList, Rows };
 
 // Rules of a bound control (bits).
 inline constexpr unsigned kLength = 1u << 0;     // real: millimetres, shown in inches with inch display
@@ -26,7 +26,8 @@ inline constexpr unsigned kPerTool = 1u << 3;    // the key stands behind the se
 inline constexpr unsigned kFirst = 1u << 4;      // radio: the first member of a group
 inline constexpr unsigned kNoSubs = 1u << 5;     // tool list: subordinate tools are left out
 
-// Decimals: the page's length decimals (3 with inch display, 2 without).
+// Decimals: the page's length decimals (3 with inch display, 2 without);
+// also a decimals list's default (Dec) that follows the display.
 inline constexpr int kLengthDec = -2;
 // Decimals: none set (six shown, stored as typed).
 inline constexpr int kNoDec = -1;
@@ -41,7 +42,9 @@ struct BoundSpec {
   unsigned flags = 0;
 };
 
-inline constexpr BoundSpec Chk(UINT id, const char* key, int def) { return {id, Bound::Check, key, double(def)}; }
+inline constexpr BoundSpec Chk(UINT id, const char* key, int def, unsigned flags = 0) {
+  return {id, Bound::Check, key, double(def), "", kNoDec, flags};
+}
 inline constexpr BoundSpec Rad(UINT id, const char* key, int def, unsigned flags = 0) {
   return {id, Bound::Radio, key, double(def), "", kNoDec, flags};
 }
@@ -58,6 +61,9 @@ inline constexpr BoundSpec Dec(UINT id, const char* key, int def, unsigned flags
   return {id, Bound::NDec, key, double(def), "", kNoDec, flags};
 }
 inline constexpr BoundSpec Units(UINT id) { return {id, Bound::Units}; }
+// A CKVItemCombo: a list whose rows stand for BOOL keys, which the page adds
+// itself (Bind does nothing for it).
+inline constexpr BoundSpec Rows(UINT id) { return {id, Bound::Rows}; }
 inline constexpr BoundSpec Tools(UINT id, unsigned flags = 0) { return {id, Bound::ToolList, "", 0, "", kNoDec, flags}; }
 
 class COptionPage : public CNCParamsPage {

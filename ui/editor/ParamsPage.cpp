@@ -1,6 +1,9 @@
 #include "ui/editor/ParamsPage.h"
 
+#include <wx/gdicmn.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 #include "generator/TavrinMgr.h"
 #include "platform/StringTable.h"
@@ -67,9 +70,16 @@ void CNCParamsSheet::CreatePreview() {
     return;
   }
   m_pPreview = preview;
-  // Beside the sheet: its left edge on the sheet's right edge, tops level.
+  // Beside the sheet: its left edge on the sheet's right edge, tops level;
+  // on a screen too narrow for both, as far right as the screen lets it stay
+  // whole (over part of the sheet then).
   const CRect sheet = GetWindowRect();
-  if (wxWindow* w = preview->GetWx()) w->Move(sheet.right, sheet.top);
+  if (wxWindow* w = preview->GetWx()) {
+    const wxRect screen = wxGetClientDisplayRect();
+    int left = sheet.right;
+    if (left + w->GetSize().x > screen.GetRight() + 1) left = std::max(screen.x, screen.GetRight() + 1 - w->GetSize().x);
+    w->Move(left, sheet.top);
+  }
 }
 
 void CNCParamsSheet::OnPreviewClosed() { m_pPreview = nullptr; }
