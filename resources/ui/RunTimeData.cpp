@@ -50,8 +50,8 @@ DialogTemplate MakeRunTimeDataPage() {
                  {
                      Row({DropList(1036, 150), Stretch(), Button(1313, "Add &Dataset...", 0, 70),
                           Button(1312, "De&lete Dataset...", 0, 70)}),
-                     Report(1162, 356, 80, kSingleSel | kShowSelAlways | kNoSortHeader),
-                     With(Report(1022, 356, 140, kSingleSel | kShowSelAlways | kNoSortHeader), kExpand),
+                     Report(1162, 356, 60, kSingleSel | kShowSelAlways | kNoSortHeader),
+                     With(Report(1022, 356, 100, kSingleSel | kShowSelAlways | kNoSortHeader), kExpand),
                      Label("Double click to edit the default values."),
                  }),
            kExpand),

@@ -695,7 +695,7 @@ TEST_F(HostJobTest, RunTimeDataDialogChoosesTheDatasetOrStopsTheJob) {
     std::wstring answer;
     int status;
   };
-  for (const Case& c : {Case{L"Thin board", kExitOk}, Case{L"", kExitNoDataset}}) {
+  for (const Case& c : {Case{L"Thin board", kExitOk}, Case{L"", kExitDialog}}) {
     SCOPED_TRACE(WideToUtf8(c.answer));
     fake.calls.clear();
     fake.exprs = {{L"x", 0}};

@@ -270,7 +270,7 @@ TEST(RTDDefEditor, CancelDiscardsEveryChange) {
     Select(d->m_lbColumns, 1026, 0);
     ClickButton(*d, 1350);
   });
-  s.Do([] { ClickButton(*Editor(), 1307); });
+  s.Open([] { ClickButton(*Editor(), 1307); });
   s.Until([] { return NewItemDlg() != nullptr; }, "the new item dialog");
   s.Do([] {
     NewItemDlg()->SetDlgItemText(1019, "Extra");
@@ -290,7 +290,7 @@ TEST(Screenshots, RtdDefinitionEditor) {
   WaitForEditor(s);
   s.Do([] { Select(Editor()->m_lbRows, 1025, 1); });
   s.Do([] { Screenshot(Editor()->GetWx(), "rtd-definition-editor"); });
-  s.Do([] { ClickButton(*Editor(), 1307); });
+  s.Open([] { ClickButton(*Editor(), 1307); });
   s.Until([] { return NewItemDlg() && IsShownOnScreen(NewItemDlg()->GetWx()); }, "the new item dialog");
   s.Do([] { Screenshot(NewItemDlg()->GetWx(), "rtd-new-definition"); });
   s.Do([] { NewItemDlg()->Dispatch(IDCANCEL, BN_CLICKED); });

@@ -90,7 +90,7 @@ TEST(RTDPage, IsTheLastPageAndListsEveryItemWithItsSuffix) {
     EXPECT_EQ(ColumnTexts(p->m_listMessages, 0),
               (std::vector<std::string>{"Operator", "Order  (HIDDEN)", "Note"}));
     EXPECT_EQ(ColumnTexts(p->m_listMessages, 1), (std::vector<std::string>{"Ada", "4711", ""}));
-    ExpectLayoutClean(p->GetWx(), "RunTimeData page");
+    ExpectPageFits(*p, "RunTimeData page");
   });
   // Choosing B shows B.
   s.Do([] {
@@ -162,7 +162,7 @@ TEST(RTDPage, NewDatasetNameWithABlankComesBackWithUnderscoreAndNeedsASecondOk) 
     EXPECT_EQ(Def(mgr).m_dataSets.GetDataSetValues("Sheet_A")->GetCount(), 0);
   });
   // A name that is taken.
-  s.Do([] { ClickButton(*Page(), 1313); });
+  s.Open([] { ClickButton(*Page(), 1313); });
   s.Until([] { return Shown(209); }, "the new dataset dialog again");
   s.Do([] {
     FindDialog(209)->SetDlgItemText(1019, "B");
@@ -240,7 +240,7 @@ TEST(RTDPage, CopyDialogWithoutAChoiceSaysSoAndStaysOpen) {
   ReadDefinition(Def(mgr), {"ROW TEXT Board", "COL TEXT Thickness", "DATASETDEF A", "DSD A TEXT RTD(1,1) 3"});
   MessageBoxes boxes;
   Script s = PageScript();
-  s.Do([] { ClickButton(*Page(), 1314); });
+  s.Open([] { ClickButton(*Page(), 1314); });
   s.Until([] { return Shown(211); }, "the copy dialog");
   s.Do([] { FindDialog(211)->Dispatch(IDOK, BN_CLICKED); });
   s.Do([&] {
@@ -376,12 +376,12 @@ TEST(Screenshots, RtdPage) {
   Board(mgr);
   Script s = PageScript();
   s.Do([] { Screenshot(EditorSheet()->GetWx(), "rtd-page-mm"); });
-  s.Do([] { ClickButton(*Page(), 1314); });
+  s.Open([] { ClickButton(*Page(), 1314); });
   s.Until([] { return Shown(211); }, "the copy dialog");
   s.Do([] { Screenshot(FindDialog(211)->GetWx(), "rtd-copy-values"); });
   s.Do([] { FindDialog(211)->Dispatch(IDCANCEL, BN_CLICKED); });
   s.Until([] { return !FindDialog(211); }, "the copy dialog closed");
-  s.Do([] { ClickButton(*Page(), 1313); });
+  s.Open([] { ClickButton(*Page(), 1313); });
   s.Until([] { return Shown(209); }, "the new dataset dialog");
   s.Do([] { FindDialog(209)->SetDlgItemText(1019, "Sheet_A"); });
   s.Do([] { Screenshot(FindDialog(209)->GetWx(), "rtd-new-dataset"); });

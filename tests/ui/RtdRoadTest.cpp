@@ -143,7 +143,7 @@ TEST(RtdRoad, AValueTypedInTheDialogReachesTheProgramAndComesBackAsTheLastUsed) 
   again.Until([] { return !ValueEditor(); }, "the value editor closed");
   again.Do([] { Click(Control(ShownDialog("Run Time Data"), IDCANCEL)); });
   const HostRun second = RunHostWithDialog(prefix, again);
-  EXPECT_EQ(second.status, qmrhost::kExitNoDataset);
+  EXPECT_EQ(second.status, qmrhost::kExitDialog);
   EXPECT_TRUE(second.program.empty());
   EXPECT_EQ(RecordValues(prefix, "Default"), record);
 }
@@ -156,7 +156,7 @@ TEST(RtdRoad, WithoutADisplayTheHostIsToldNoDatasetAndNothingIsSaved) {
   Script s;
   const HostRun run = RunHostWithDialog(prefix, s);
   setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_EQ(run.status, qmrhost::kExitNoDataset);
+  EXPECT_EQ(run.status, qmrhost::kExitDialog);
   EXPECT_TRUE(run.program.empty());
   EXPECT_FALSE(HasRecord(prefix, "Default"));
 }

@@ -86,13 +86,4 @@ std::vector<std::string> ColumnTexts(const CListCtrl& list, int col) {
   return v;
 }
 
-void ClickAndType(CDialog& dlg, int id, const char* text) {
-  auto* edit = dynamic_cast<wxTextCtrl*>(dlg.FindControl(id));
-  ASSERT_NE(edit, nullptr) << "no edit " << id;
-  Click(edit);
-  Pump(30);
-  edit->SelectAll();
-  TypeText(text);
-}
-
 }  // namespace uitest

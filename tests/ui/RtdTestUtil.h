@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "PageTestSupport.h"
 #include "platform/CString.h"
 #include "platform/ui/Controls.h"
 #include "tuning/KVItemContainer.h"
@@ -41,7 +42,5 @@ std::vector<std::string> DefinitionLines(const CRunTimeDataDef& def);
 void DoubleClickCell(CListCtrl& list, int item, int col);
 // A list's texts, row by row (one column).
 std::vector<std::string> ColumnTexts(const CListCtrl& list, int col);
-// Replaces the text of a focused-by-click edit by typing: select all, then type.
-void ClickAndType(CDialog& dlg, int id, const char* text);
 
 }  // namespace uitest

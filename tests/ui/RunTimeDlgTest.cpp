@@ -178,8 +178,8 @@ TEST(RunTimeDlg, CancelAfterASwitchLeavesTheValuesButASRecordSaved) {
   s.Do([] {
     Dlg()->m_cbDataSet.SetCurSel(1);
     Dlg()->Dispatch(1313, CBN_SELCHANGE);
-    Dlg()->EditCell(1, 0, 1, 1);  // opens the value editor
   });
+  s.Open([] { Dlg()->EditCell(1, 0, 1, 1); });
   s.Until([] { return Shown(171); }, "the value editor");
   s.Do([] {
     FindDialog(171)->SetDlgItemText(1168, "b11");
@@ -379,7 +379,7 @@ TEST(Screenshots, RtdDialog) {
   Script s;
   WaitForDialog(s);
   s.Do([] { Screenshot(Dlg()->GetWx(), "rtd-dialog"); });
-  s.Do([] { Dlg()->EditCell(3, 1, 0, 0); });
+  s.Open([] { Dlg()->EditCell(3, 1, 0, 0); });
   s.Until([] { return Shown(173); }, "the reset dialog");
   s.Do([] { Screenshot(FindDialog(173)->GetWx(), "rtd-reset"); });
   s.Do([] { FindDialog(173)->Dispatch(IDCANCEL, BN_CLICKED); });
