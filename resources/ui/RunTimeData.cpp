@@ -31,9 +31,8 @@ DialogTemplate MakeResetRunTimeData() {
   t.cy = 50;
   // The first button's caption becomes the row's description.
   t.root = Column({
-      Grid(3,
-           {Label("Reset:"), Ctl(CtrlKind::Radio, 1037, "Row", kGroup, 70), Radio(1038, "All"), Label("To:"),
-            Radio(1176, "Last used value", kGroup), Radio(1040, "Default value")}),
+      Grid(3, {Label("Reset:"), Ctl(CtrlKind::Radio, 1037, "Row", kGroup, 70), Radio(1038, "All"), Label("To:"),
+               Radio(1176, "Last used value", kGroup), Radio(1040, "Default value")}),
       Row({Stretch(), DefButton(IDOK, "OK", 0, 50), Button(IDCANCEL, "Cancel", 0, 50)}),
   });
   return t;

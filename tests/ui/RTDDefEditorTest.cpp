@@ -2,10 +2,11 @@
 // new update stamp, Cancel discards everything; rows, columns and messages
 // added, deleted (when allowed) and hidden.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/defs.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 #include "EditorHarness.h"
 #include "RtdTestUtil.h"
@@ -81,12 +82,11 @@ TEST(RTDDefEditor, ListsEveryItemWithItsHiddenSuffixAndLaysOutClean) {
 
 TEST(RTDDefEditor, OkWithoutAChangeMovesTheStampSoEarlierRecordsAreOutdated) {
   CRunTimeDataDef def;
-  ReadDefinition(def, {"UPD 2020_01_01_00_00_00", "MSG TEXT Operator", "DATASETDEF Default",
-                       "DSD Default TEXT RTD(1) nobody"});
+  ReadDefinition(
+      def, {"UPD 2020_01_01_00_00_00", "MSG TEXT Operator", "DATASETDEF Default", "DSD Default TEXT RTD(1) nobody"});
   const CString prefix = FreshPrefix("stamp");
   // Saved ten seconds ago: after the definition's stamp, before the editor's OK.
-  WriteRecord(prefix, "Default", FormatTimeStamp(CTime(CTime::GetCurrentTime().GetTime() - 10)),
-              {{"RTD(1)", "Ada"}});
+  WriteRecord(prefix, "Default", FormatTimeStamp(CTime(CTime::GetCurrentTime().GetTime() - 10)), {{"RTD(1)", "Ada"}});
   auto shownValue = [&](int answer, std::vector<CString>& asked) {
     MessageBoxes boxes(answer);
     CKVItemContainer values;
@@ -141,7 +141,8 @@ TEST(RTDDefEditor, DeletingRowOneOfThreeMakesTheOthersRowsOneAndTwo) {
   EXPECT_TRUE(def.IsReferenceHidden("RTD(1,1)"));
   EXPECT_FALSE(def.IsReferenceHidden("RTD(2,1)"));
   // Values keep their references.
-  EXPECT_EQ(Contents(*def.m_dataSets.GetDataSetValues("Default")), (ValueMap{{"RTD(2,1)", "0.71"}, {"RTD(3,1)", "23.8"}}));
+  EXPECT_EQ(Contents(*def.m_dataSets.GetDataSetValues("Default")),
+            (ValueMap{{"RTD(2,1)", "0.71"}, {"RTD(3,1)", "23.8"}}));
 }
 
 TEST(RTDDefEditor, HidingAndUnhidingKeepsTheSelectionAndTheSuffixRight) {

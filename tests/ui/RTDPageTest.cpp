@@ -87,8 +87,7 @@ TEST(RTDPage, IsTheLastPageAndListsEveryItemWithItsSuffix) {
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"Board", "Rule  (HIDDEN)", "Knife"}));
     EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"board*2", "", ""}));
     EXPECT_EQ(ColumnTexts(t, 2), (std::vector<std::string>{"", "steel", ""}));
-    EXPECT_EQ(ColumnTexts(p->m_listMessages, 0),
-              (std::vector<std::string>{"Operator", "Order  (HIDDEN)", "Note"}));
+    EXPECT_EQ(ColumnTexts(p->m_listMessages, 0), (std::vector<std::string>{"Operator", "Order  (HIDDEN)", "Note"}));
     EXPECT_EQ(ColumnTexts(p->m_listMessages, 1), (std::vector<std::string>{"Ada", "4711", ""}));
     ExpectPageFits(*p, "RunTimeData page");
   });
@@ -201,7 +200,7 @@ TEST(RTDPage, DeletingDatasetsAsksAndTheLastLeavesTheComboEmpty) {
   s.Do([] { ClickButton(*Page(), 1312); });
   Finish(s, mgr);
   EXPECT_EQ(boxes.texts, (std::vector<CString>{LoadResString(21304) + "A", LoadResString(21304) + "A",
-                                                LoadResString(21304) + "B", LoadResString(21305)}));
+                                               LoadResString(21304) + "B", LoadResString(21305)}));
 }
 
 TEST(RTDPage, CopyingFromAnotherDatasetReplacesEveryDefault) {
@@ -257,8 +256,8 @@ TEST(RTDPage, CopyDialogWithoutAChoiceSaysSoAndStaysOpen) {
 // user picks "Static value", and is written with T_EXPR.
 TEST(RTDPage, ExpressionDefaultsKeepTheirKindUnlessChanged) {
   struct Case {
-    const char* line;       // the default of RTD(1,1)
-    int radio;              // a kind button the user clicks, 0 none
+    const char* line;  // the default of RTD(1,1)
+    int radio;         // a kind button the user clicks, 0 none
     const char* typed;
     const char* kindShown;  // the button checked when the editor opens
     const char* written;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "HostJob.h"
-#include "HostText.h"
 #include "HostLibrary.h"
+#include "HostText.h"
 #include "RtdTestUtil.h"
 #include "TestUtil.h"
 #include "UiDriver.h"
@@ -66,11 +66,30 @@ struct HostRun {
 
 HostRun RunHostWithDialog(const CString& prefix, Script& s) {
   const std::string out = qmrtest::MakeTempDir() + "/out.nc";
-  const std::vector<std::string> args = {
-      "--library", QMR_LIBRARY_PATH, "--tuning", DataPath("data/rtd/rtd-words.tun"), "--rtd",
-      DataPath("data/rtd/board.rtd"), "--expr", "board_mm*1.0=18.5", "--expr", "operator()=Ada Lovelace", "--expr",
-      "thin_mm=12", "--rtd-dialog", "--dataset", "Default", "--tune-menu-pick", prefix.str(), "--output", out,
-      "--quiet", "--date", "2024-05-02", "--time", "09:30:00"};
+  const std::vector<std::string> args = {"--library",
+                                         QMR_LIBRARY_PATH,
+                                         "--tuning",
+                                         DataPath("data/rtd/rtd-words.tun"),
+                                         "--rtd",
+                                         DataPath("data/rtd/board.rtd"),
+                                         "--expr",
+                                         "board_mm*1.0=18.5",
+                                         "--expr",
+                                         "operator()=Ada Lovelace",
+                                         "--expr",
+                                         "thin_mm=12",
+                                         "--rtd-dialog",
+                                         "--dataset",
+                                         "Default",
+                                         "--tune-menu-pick",
+                                         prefix.str(),
+                                         "--output",
+                                         out,
+                                         "--quiet",
+                                         "--date",
+                                         "2024-05-02",
+                                         "--time",
+                                         "09:30:00"};
   HostRun run;
   qmrhost::Reporter rep;
   rep.error = [&](const std::string& m) { run.errors.push_back(m); };
@@ -111,8 +130,7 @@ TEST(RtdRoad, AValueTypedInTheDialogReachesTheProgramAndComesBackAsTheLastUsed) 
     edit->SelectAll();
     TypeText("oak");
   });
-  s.Until([] { return dynamic_cast<wxTextCtrl*>(Control(ValueEditor(), 1168))->GetValue() == "oak"; },
-          "oak typed");
+  s.Until([] { return dynamic_cast<wxTextCtrl*>(Control(ValueEditor(), 1168))->GetValue() == "oak"; }, "oak typed");
   s.Do([] { Key(WXK_RETURN); });
   s.Until([] { return !ValueEditor() && Table()->GetItemText(0, 2) == "oak"; }, "oak in the table");
   s.Do([] { Click(Control(ShownDialog("Run Time Data"), IDOK)); });

@@ -44,16 +44,32 @@ void Values(CKVItemContainer& c, std::initializer_list<std::pair<const char*, co
 void Board(CRunTimeDataDef& def) {
   def.SetExpressionValue("thick*1", "23.8");
   def.SetExpressionValue("operator()", "Ada");
-  ReadDefinition(def, {"UPD 2020_01_01_00_00_00", "ROW TEXT Board", "ROW TEXT Rule HIDE", "ROW TEXT Knife",
-                       "COL TEXT Thickness", "COL TEXT Material HIDE", "MSG TEXT Operator", "MSG TEXT Order HIDE",
-                       "MSG TEXT Note", "MSG TEXT Shift", "MSG TEXT Machine", "DATASETDEF A", "DATASETDEF B",
-                       "DSD A TEXT RTD(1,1) 18", "DSD A TEXT RTD(1,2) birch", "DSD A TEXT RTD(2,1) 0.71",
-                       "DSD A R_EXPR RTD(3,1) thick*1", "DSD A T_EXPR RTD(1) operator()", "DSD A TEXT RTD(2) 4711",
-                       "DSD A TEXT RTD(3) note!#SP#!A", "DSD B TEXT RTD(1,1) 12", "DSD B TEXT RTD(3) note!#SP#!B"});
+  ReadDefinition(def, {"UPD 2020_01_01_00_00_00",
+                       "ROW TEXT Board",
+                       "ROW TEXT Rule HIDE",
+                       "ROW TEXT Knife",
+                       "COL TEXT Thickness",
+                       "COL TEXT Material HIDE",
+                       "MSG TEXT Operator",
+                       "MSG TEXT Order HIDE",
+                       "MSG TEXT Note",
+                       "MSG TEXT Shift",
+                       "MSG TEXT Machine",
+                       "DATASETDEF A",
+                       "DATASETDEF B",
+                       "DSD A TEXT RTD(1,1) 18",
+                       "DSD A TEXT RTD(1,2) birch",
+                       "DSD A TEXT RTD(2,1) 0.71",
+                       "DSD A R_EXPR RTD(3,1) thick*1",
+                       "DSD A T_EXPR RTD(1) operator()",
+                       "DSD A TEXT RTD(2) 4711",
+                       "DSD A TEXT RTD(3) note!#SP#!A",
+                       "DSD B TEXT RTD(1,1) 12",
+                       "DSD B TEXT RTD(3) note!#SP#!B"});
 }
 
-const ValueMap kDefaultsA = {{"RTD(1)", "Ada"},      {"RTD(1,1)", "18"},   {"RTD(1,2)", "birch"}, {"RTD(2)", "4711"},
-                             {"RTD(2,1)", "0.71"},   {"RTD(3)", "note A"}, {"RTD(3,1)", "23.8"}};
+const ValueMap kDefaultsA = {{"RTD(1)", "Ada"},    {"RTD(1,1)", "18"},   {"RTD(1,2)", "birch"}, {"RTD(2)", "4711"},
+                             {"RTD(2,1)", "0.71"}, {"RTD(3)", "note A"}, {"RTD(3,1)", "23.8"}};
 
 }  // namespace
 
@@ -197,8 +213,13 @@ TEST(RunTimeDlg, ResetToDefaultValuesTakesEveryDefaultExpressionsAndHiddenOnesTo
   CRunTimeDataDef def;
   Board(def);
   CKVItemContainer values;
-  Values(values, {{"RTD(1)", "x"}, {"RTD(2)", "x"}, {"RTD(1,1)", "x"}, {"RTD(2,1)", "x"}, {"RTD(3,1)", "x"},
-                  {"RTD(3,2)", "x"}, {"RTD(7)", "keep"}});
+  Values(values, {{"RTD(1)", "x"},
+                  {"RTD(2)", "x"},
+                  {"RTD(1,1)", "x"},
+                  {"RTD(2,1)", "x"},
+                  {"RTD(3,1)", "x"},
+                  {"RTD(3,2)", "x"},
+                  {"RTD(7)", "keep"}});
   Script s;
   WaitForDialog(s);
   s.Do([] { Click(Dlg()->FindControl(1328)); });
@@ -222,10 +243,38 @@ TEST(RunTimeDlg, ResetOfOneRowOrAllRowsToLastUsedOrDefaultValues) {
     ValueMap cells;
   };
   const Case cases[] = {
-      {1037, 1040, {{"RTD(1,1)", "x"}, {"RTD(1,2)", "x"}, {"RTD(2,1)", "x"}, {"RTD(2,2)", "x"}, {"RTD(3,1)", "23.8"}, {"RTD(3,2)", ""}}},
-      {1037, 1176, {{"RTD(1,1)", "x"}, {"RTD(1,2)", "x"}, {"RTD(2,1)", "x"}, {"RTD(2,2)", "x"}, {"RTD(3,1)", "r31"}, {"RTD(3,2)", ""}}},
-      {1038, 1040, {{"RTD(1,1)", "18"}, {"RTD(1,2)", "birch"}, {"RTD(2,1)", "0.71"}, {"RTD(2,2)", ""}, {"RTD(3,1)", "23.8"}, {"RTD(3,2)", ""}}},
-      {1038, 1176, {{"RTD(1,1)", "r11"}, {"RTD(1,2)", "r12"}, {"RTD(2,1)", "r21"}, {"RTD(2,2)", ""}, {"RTD(3,1)", "r31"}, {"RTD(3,2)", ""}}},
+      {1037,
+       1040,
+       {{"RTD(1,1)", "x"},
+        {"RTD(1,2)", "x"},
+        {"RTD(2,1)", "x"},
+        {"RTD(2,2)", "x"},
+        {"RTD(3,1)", "23.8"},
+        {"RTD(3,2)", ""}}},
+      {1037,
+       1176,
+       {{"RTD(1,1)", "x"},
+        {"RTD(1,2)", "x"},
+        {"RTD(2,1)", "x"},
+        {"RTD(2,2)", "x"},
+        {"RTD(3,1)", "r31"},
+        {"RTD(3,2)", ""}}},
+      {1038,
+       1040,
+       {{"RTD(1,1)", "18"},
+        {"RTD(1,2)", "birch"},
+        {"RTD(2,1)", "0.71"},
+        {"RTD(2,2)", ""},
+        {"RTD(3,1)", "23.8"},
+        {"RTD(3,2)", ""}}},
+      {1038,
+       1176,
+       {{"RTD(1,1)", "r11"},
+        {"RTD(1,2)", "r12"},
+        {"RTD(2,1)", "r21"},
+        {"RTD(2,2)", ""},
+        {"RTD(3,1)", "r31"},
+        {"RTD(3,2)", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.which << " " << c.to);

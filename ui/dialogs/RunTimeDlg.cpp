@@ -94,7 +94,8 @@ BOOL CNCRunTimeDlg::OnInitDialog() {
   m_listTable.InsertColumn(0, CString(), LVCFMT_LEFT, 120);
   if (m_pRTDDef) {
     int c = 1;
-    for (const auto& col : m_pRTDDef->m_columns) m_listTable.InsertColumn(c++, col->m_strText, LVCFMT_LEFT, col->m_bHidden ? 0 : 110);
+    for (const auto& col : m_pRTDDef->m_columns)
+      m_listTable.InsertColumn(c++, col->m_strText, LVCFMT_LEFT, col->m_bHidden ? 0 : 110);
   }
 
   m_cbDataSet.ResetContent();
@@ -167,8 +168,7 @@ void CNCRunTimeDlg::FillLists() {
 
 void CNCRunTimeDlg::OnSelChangeDataset() {
   // The values of the dataset left behind are remembered, changed or not.
-  if (!m_strDataset.IsEmpty())
-    SaveRTDValuesToRegistry(MakeRTDRegistryName(m_strDataset, m_strKeyPrefix), &m_curValues);
+  if (!m_strDataset.IsEmpty()) SaveRTDValuesToRegistry(MakeRTDRegistryName(m_strDataset, m_strKeyPrefix), &m_curValues);
   const int sel = m_cbDataSet.GetCurSel();
   if (sel < 0) return;
   m_strDataset = m_cbDataSet.GetLBText(sel);
@@ -177,8 +177,7 @@ void CNCRunTimeDlg::OnSelChangeDataset() {
 
 void CNCRunTimeDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!m_strDataset.IsEmpty())
-    SaveRTDValuesToRegistry(MakeRTDRegistryName(m_strDataset, m_strKeyPrefix), &m_curValues);
+  if (!m_strDataset.IsEmpty()) SaveRTDValuesToRegistry(MakeRTDRegistryName(m_strDataset, m_strKeyPrefix), &m_curValues);
   EndDialog(IDOK);
 }
 

@@ -128,7 +128,8 @@ void CNCParamsRTD::LoadDataset(const CString& name) {
   for (const auto& col : def->m_columns)
     m_listTable.InsertColumn(c++, col->m_strText + GetHiddenSuffix(col->m_bHidden), LVCFMT_LEFT, 110);
   int row = 0;
-  for (const auto& msg : def->m_messages) m_listMessages.InsertItem(row++, msg->m_strText + GetHiddenSuffix(msg->m_bHidden));
+  for (const auto& msg : def->m_messages)
+    m_listMessages.InsertItem(row++, msg->m_strText + GetHiddenSuffix(msg->m_bHidden));
   row = 0;
   for (const auto& r : def->m_rows) m_listTable.InsertItem(row++, r->m_strText + GetHiddenSuffix(r->m_bHidden));
 
