@@ -71,6 +71,17 @@ QMR_API int Qmr_DisplayTuningDialog(int inchDisplay, const wchar_t* caption, int
   });
 }
 
+QMR_API int Qmr_DisplayRTDataDlg(const wchar_t* defFile, const wchar_t* dataset, const wchar_t* keyPrefix,
+                                 wchar_t** chosenDataset) {
+  return qmr::WithManager([&](CTavrinMgr& mgr) {
+    // Without the dialog nothing changes: neither the values nor any record.
+    CString chosen;
+    if (const QmrUiApi* ui = qmr::Dialogs(); ui && ui->showRunTimeData)
+      ui->showRunTimeData(&mgr, qmr::ArgText(defFile), qmr::ArgText(dataset), qmr::ArgText(keyPrefix), chosen);
+    qmr::SetOutText(chosenDataset, chosen);
+  });
+}
+
 QMR_API int Qmr_DisplayLoadSegmentDialog(void) {
   return qmr::WithManager([](CTavrinMgr& mgr) {
     const int segments = mgr.m_buffers.GetNumOfBuffers();

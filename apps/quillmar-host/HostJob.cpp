@@ -362,6 +362,18 @@ void HostJob::SendRunTimeData() {
   m_api.Qmr_UpdateDefaultValuesForExpressions(path.c_str());
 }
 
+// The dialog as a CAD host shows it before an export: on the tuning's own
+// definition, for the --dataset proposed, with the values remembered under
+// the tune menu pick, by which the generation finds them again.
+bool HostJob::ShowRunTimeDataDialog(std::wstring& chosen) {
+  const std::wstring dataset = ArgToWide(m_opts.dataset.value_or(std::string()));
+  const std::wstring prefix = ArgToWide(m_opts.tuneMenuPick.value_or(std::string()));
+  wchar_t* raw = nullptr;
+  m_api.Qmr_DisplayRTDataDlg(L"", dataset.c_str(), prefix.c_str(), &raw);
+  chosen = Take(raw);
+  return !chosen.empty();
+}
+
 void HostJob::SendJobData() {
   auto text = [](const std::string& s) { return ArgToWide(s); };
   m_api.Qmr_SetTuningFileName(text(m_opts.tuningName.value_or(m_opts.tuningPath)).c_str());
@@ -566,7 +578,16 @@ int HostJob::Run() {
 
   SendTuning();
   if (!m_opts.rtdPath.empty()) SendRunTimeData();
+  std::wstring chosen;
+  if (m_opts.rtdDialog && !ShowRunTimeDataDialog(chosen)) {
+    m_api.Qmr_Clear();
+    m_rep.error("the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
+                "nothing written");
+    return kExitDialog;
+  }
   SendJobData();
+  // The dataset chosen in the dialog, whatever --dataset proposed.
+  if (!chosen.empty()) m_api.Qmr_SetDataSetName(chosen.c_str());
   if (!m_opts.cff2Path.empty()) m_api.Qmr_OpenCF2File(Cp1252ToWide(m_opts.cff2Path).c_str());
   m_api.Qmr_End();
   const int status = WriteSegments() ? kExitOk : kExitFile;

@@ -100,6 +100,7 @@ class HostJob {
   int ReadInputs();
   void SendTuning();
   void SendRunTimeData();
+  bool ShowRunTimeDataDialog(std::wstring& chosen);
   void SendJobData();
   bool WriteSegments();
   bool WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n);

@@ -26,11 +26,15 @@ std::vector<std::string> MissingEntryPoints(const QmrApi& api, const HostOptions
     need(api.Qmr_SetRTDExprValue, "Qmr_SetRTDExprValue");
     need(api.Qmr_UpdateDefaultValuesForExpressions, "Qmr_UpdateDefaultValuesForExpressions");
   }
+  if (opts.rtdDialog) {
+    need(api.Qmr_DisplayRTDataDlg, "Qmr_DisplayRTDataDlg");
+    need(api.Qmr_SetDataSetName, "Qmr_SetDataSetName");
+  }
   need(api.Qmr_SetTuningFileName, "Qmr_SetTuningFileName");
   need(api.Qmr_SetFileName, "Qmr_SetFileName");
   need(api.Qmr_SetOutputName, "Qmr_SetOutputName");
   if (opts.materialFile) need(api.Qmr_SetMaterialFile, "Qmr_SetMaterialFile");
-  if (opts.dataset) need(api.Qmr_SetDataSetName, "Qmr_SetDataSetName");
+  if (opts.dataset && !opts.rtdDialog) need(api.Qmr_SetDataSetName, "Qmr_SetDataSetName");
   if (opts.tuneMenuPick) need(api.Qmr_SetTuneMenuPick, "Qmr_SetTuneMenuPick");
   if (opts.dateTime) {
     need(api.Qmr_SetDateTime, "Qmr_SetDateTime");

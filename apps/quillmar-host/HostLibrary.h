@@ -23,6 +23,7 @@ struct QmrApi {
   decltype(&::Qmr_GetNextRTDExpr) Qmr_GetNextRTDExpr = nullptr;
   decltype(&::Qmr_SetRTDExprValue) Qmr_SetRTDExprValue = nullptr;
   decltype(&::Qmr_UpdateDefaultValuesForExpressions) Qmr_UpdateDefaultValuesForExpressions = nullptr;
+  decltype(&::Qmr_DisplayRTDataDlg) Qmr_DisplayRTDataDlg = nullptr;
   decltype(&::Qmr_SetTuningFileName) Qmr_SetTuningFileName = nullptr;
   decltype(&::Qmr_SetFileName) Qmr_SetFileName = nullptr;
   decltype(&::Qmr_SetOutputName) Qmr_SetOutputName = nullptr;
@@ -68,6 +69,7 @@ void BindApi(QmrApi& api, Lookup&& lookup) {
   bind(api.Qmr_GetNextRTDExpr, "Qmr_GetNextRTDExpr");
   bind(api.Qmr_SetRTDExprValue, "Qmr_SetRTDExprValue");
   bind(api.Qmr_UpdateDefaultValuesForExpressions, "Qmr_UpdateDefaultValuesForExpressions");
+  bind(api.Qmr_DisplayRTDataDlg, "Qmr_DisplayRTDataDlg");
   bind(api.Qmr_SetTuningFileName, "Qmr_SetTuningFileName");
   bind(api.Qmr_SetFileName, "Qmr_SetFileName");
   bind(api.Qmr_SetOutputName, "Qmr_SetOutputName");

@@ -87,11 +87,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
                name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" ||
-               name == "--choose-segment") {
+               name == "--choose-segment" || name == "--rtd-dialog") {
       if (!flag()) return ParseResult::Error;
       if (name == "--edit-tuning") opts.editTuning = true;
       if (name == "--inch-display") opts.inchDisplay = true;
       if (name == "--choose-segment") opts.chooseSegment = true;
+      if (name == "--rtd-dialog") opts.rtdDialog = true;
       if (name == "--ignore-rtd-defs") opts.ignoreRtdDefs = true;
       if (name == "--inches") opts.inches = true;
       if (name == "--mm") opts.inches = false;
@@ -182,8 +183,11 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
   }
   if (opts.editTuning) {
     // The editor works on the tuning file alone.
-    if (!opts.outputPath.empty() || !opts.cff2Path.empty() || !opts.rtdPath.empty() || opts.chooseSegment) {
-      error = "--edit-tuning edits the tuning file only; it takes no --output, --cff2, --rtd or --choose-segment";
+    if (!opts.outputPath.empty() || !opts.cff2Path.empty() || !opts.rtdPath.empty() || opts.chooseSegment ||
+        opts.rtdDialog) {
+      error =
+          "--edit-tuning edits the tuning file only; it takes no --output, --cff2, --rtd, --rtd-dialog or "
+          "--choose-segment";
       return ParseResult::Error;
     }
     return ParseResult::Run;
@@ -272,6 +276,11 @@ std::string UsageText(const std::string& program) {
          "      --choose-segment     when the job gives several segments, ask which one to\n"
          "                           write: only that segment goes to --output (Cancel\n"
          "                           keeps the first)\n"
+         "      --rtd-dialog         before the generation, the run-time data dialog for\n"
+         "                           --dataset, starting from the values last entered\n"
+         "                           under --tune-menu-pick; the program is made with the\n"
+         "                           dataset and the values chosen there (Cancel: nothing\n"
+         "                           written)\n"
          "\n"
          "  -q, --quiet              do not list the files written\n"
          "  -h, --help               this text\n"
@@ -279,7 +288,8 @@ std::string UsageText(const std::string& program) {
          "Exit status: 0 done, 1 a file missing, unreadable or not written, 2 a bad\n"
          "command line, 3 the library does not load or lacks an entry point, 4 the\n"
          "tuning file holds no tuning line or the CFF2 file no CFF2 record, 5 the tuning\n"
-         "editor was cancelled or could not be shown (no display): nothing written.\n";
+         "editor or the run-time data dialog was cancelled or could not be shown (no\n"
+         "display): nothing written.\n";
 }
 
 }  // namespace qmrhost

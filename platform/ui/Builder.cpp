@@ -361,7 +361,15 @@ class Builder {
         long st = wxLB_SINGLE | wxLB_NEEDED_SB;
         if (n.style & kHScroll) st |= wxLB_HSCROLL;
         auto* l = new wxListBox(parent, wid, wxDefaultPosition, wxDefaultSize, 0, nullptr, st);
-        Wire(l, n.id, wxEVT_LISTBOX, LBN_SELCHANGE);
+        {
+          // A change that leaves no row selected is a cancelled selection.
+          auto alive = m_out.alive;
+          auto notify = m_sink.notify;
+          const int id = n.id;
+          l->Bind(wxEVT_LISTBOX, [alive, notify, id, l](wxCommandEvent&) {
+            if (*alive) notify(id, l->GetSelection() == wxNOT_FOUND ? LBN_SELCANCEL : LBN_SELCHANGE);
+          });
+        }
         Wire(l, n.id, wxEVT_LISTBOX_DCLICK, LBN_DBLCLK);
         w = l;
         break;

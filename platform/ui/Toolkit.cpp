@@ -106,6 +106,13 @@ bool EnsureToolkit() {
     return true;
   }
   if (!DisplayAvailable()) return false;
+  if (wxApp::GetInstance()) {
+    // The process runs the toolkit already (a host built on it, or another
+    // copy of this layer): use it as it is, its assertion handler included.
+    InstallMessageBoxes();
+    state = 1;
+    return true;
+  }
   // The host's locale is the host's: GTK would set it from the environment.
   gtk_disable_setlocale();
   wxSetAssertHandler(OnToolkitAssert);
@@ -128,7 +135,10 @@ bool EnsureToolkit() {
 }
 
 void DeletePendingWindows() {
-  if (auto* app = dynamic_cast<CToolkitApp*>(wxTheApp)) app->DeletePending();
+  if (auto* app = dynamic_cast<CToolkitApp*>(wxTheApp))
+    app->DeletePending();
+  else if (wxTheApp)
+    wxTheApp->ProcessIdle();  // an application not ours deletes them when idle
 }
 
 void SetToolkitAssertHandler(AssertHandler handler) { TheAssertHandler() = std::move(handler); }

@@ -7,6 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -138,6 +139,13 @@ CRect CWnd::GetWindowRect() const {
   r.right = wr.x + wr.width;
   r.bottom = wr.y + wr.height;
   return r;
+}
+
+void GetCursorPos(CPoint* pt) {
+  if (!pt) return;
+  const wxPoint p = wxGetMousePosition();
+  pt->x = p.x;
+  pt->y = p.y;
 }
 
 void CWnd::ScreenToClient(CPoint& pt) const {

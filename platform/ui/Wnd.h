@@ -32,6 +32,7 @@ enum : UINT {
   CBN_SELCHANGE = 1,
   LBN_SELCHANGE = 1 | 0x1000,  // kept apart from CBN_SELCHANGE: a dialog maps both
   LBN_DBLCLK = 2 | 0x1000,
+  LBN_SELCANCEL = 3 | 0x1000,  // the list was left without a selection
   NM_DBLCLK = 0xFFFFFFFD,
   NM_CLICK = 0xFFFFFFFE,
   LVN_ITEMCHANGED = 0xFFFFFF9B,
@@ -54,6 +55,10 @@ struct CRect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
 };
+
+// Where the mouse pointer is, in screen coordinates (what a double-click
+// handler hit-tests).
+void GetCursorPos(CPoint* pt);
 
 // A window: a dialog, a page, or a control of one. A control object is
 // attached to its window by id (DDX_Control) and then gets the window's

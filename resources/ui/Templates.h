@@ -26,11 +26,21 @@ DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
 DialogTemplate MakeRedefTool();        // 204
 DialogTemplate MakeViewToolOpt();      // 203
+DialogTemplate MakeRunTimeData();      // 131
+DialogTemplate MakeResetRunTimeData(); // 173
+DialogTemplate MakeRunTimeDataPage();  // 205
+DialogTemplate MakeCopyRTDValues();    // 211
+DialogTemplate MakeNewDataset();       // 209
+DialogTemplate MakeRTDDefEditor();     // 207
+DialogTemplate MakeNewRTDDef();        // 208
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
     MakeGeneralPage, MakeSubsPage,      MakeCodesPage,    MakeAxisDataPage,      MakeArcDataPage, MakeSpeedPage,
     MakeToolsPage,   MakeToolRotPage,   MakeTextPage,     MakeTemplatesPage,     MakeEditTemplate, MakeCodePreview,
     MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData, MakeRedefTool,   MakeViewToolOpt,
+    // Run-time data
+    MakeRunTimeData, MakeResetRunTimeData, MakeRunTimeDataPage, MakeCopyRTDValues, MakeNewDataset, MakeRTDDefEditor,
+    MakeNewRTDDef,
 };
 
 // Every resource id that has a template (for tests and pictures).

@@ -184,6 +184,31 @@ TEST(DialogEntry, TheSegmentChosenInTheDialogIsWritten) {
   EXPECT_TRUE(qmrtest::ReadFile(dir + "/chosen-2.nc").empty());
 }
 
+// The run-time data dialog as the host shows it at export time: OK makes the
+// program with the dataset proposed and its values, Cancel writes nothing.
+TEST(DialogEntry, TheRunTimeDataDialogFromTheHostMakesTheProgramOrNothing) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::vector<std::string> job = {"--tuning", kData + "/data/rtd/rtd-words.tun", "--rtd", kData + "/data/rtd/board.rtd",
+                                        "--expr", "board_mm*1.0=18.5", "--expr", "operator()=Jo", "--expr", "thin_mm=12",
+                                        "--rtd-dialog", "--dataset", "Thin board", "--tune-menu-pick", "DialogEntry",
+                                        "--output", dir + "/out.nc", "--quiet"};
+  {
+    KeysTo keys("Run Time Data", {"Escape"});
+    const Ran r = RunHost(job);
+    EXPECT_TRUE(keys.Join()) << "the dialog did not come up";
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+    EXPECT_TRUE(qmrtest::ReadFile(dir + "/out.nc").empty());
+  }
+  KeysTo keys("Run Time Data", {"Return"});
+  const Ran r = RunHost(job);
+  EXPECT_TRUE(keys.Join()) << "the dialog did not come up";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"),
+            "%\r\nO815\r\n(DATASET Thin board)\r\n(BOARD 12 MM poplar)\r\n(RULE 0.53)\r\n(OPERATOR Jo)\r\nM30\r\n%\r\n");
+}
+
 // In this process: the library and its dialogs as a host that is no toolkit
 // program loads them, three editors one after the other.
 TEST(DialogEntry, ASecondAndThirdEditorInOneProcess) {
@@ -246,6 +271,15 @@ TEST(DialogEntry, NoDisplayChild) {
   count(&n);
   EXPECT_GT(n, 1);
   segment();
+  auto rtd = reinterpret_cast<decltype(&Qmr_DisplayRTDataDlg)>(dlsym(lib, "Qmr_DisplayRTDataDlg"));
+  auto bstrFree = reinterpret_cast<decltype(&QmrBstrFree)>(dlsym(lib, "QmrBstrFree"));
+  ASSERT_TRUE(rtd && bstrFree);
+  read(L"DATASETDEF Default");
+  wchar_t* chosen = nullptr;
+  rtd(L"", L"Default", L"NoDisplay", &chosen);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(std::wstring(chosen), L"");
+  bstrFree(chosen);
   // No toolkit library came into the process.
   std::ifstream maps("/proc/self/maps");
   std::string line;

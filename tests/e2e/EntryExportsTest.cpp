@@ -141,3 +141,20 @@ TEST(EntryExports, FrameEntryPointsAreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// All 46 entry points and the 3 string functions, the dialogs' included.
+TEST(EntryExports, EveryHeaderFunctionIsExported) {
+  bool ok = false;
+  const auto names = DefinedDynamicSymbols(ok);
+  ASSERT_TRUE(ok);
+  int entryPoints = 0;
+  for (const auto& n : kHeaderNames) {
+    EXPECT_TRUE(names.count(n)) << "missing: " << n;
+    if (n.rfind("Qmr_", 0) == 0 && names.count(n)) ++entryPoints;
+  }
+  EXPECT_EQ(entryPoints, 46);
+}
+
+}  // namespace

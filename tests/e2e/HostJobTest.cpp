@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -100,6 +101,13 @@ int GetOutputBuffer(wchar_t** out) {
 }
 int GetIODwellStr(wchar_t** out) { return *out = Bstr(L"IODWELL"), 0; }
 int Clear() { return Log("Clear"), 0; }
+// What the user chose in the run-time data dialog ("" for Cancel).
+std::wstring g_dialogAnswer;
+int DisplayRTDataDlg(const wchar_t* def, const wchar_t* ds, const wchar_t* prefix, wchar_t** chosen) {
+  Log("DisplayRTDataDlg [" + U(def) + "] [" + U(ds) + "] [" + U(prefix) + "]");
+  *chosen = Bstr(g_dialogAnswer);
+  return 0;
+}
 
 QmrApi FakeApi() {
   QmrApi a;
@@ -136,6 +144,7 @@ QmrApi FakeApi() {
   a.Qmr_GetOutputBuffer = &GetOutputBuffer;
   a.Qmr_GetIODwellStr = &GetIODwellStr;
   a.Qmr_Clear = &Clear;
+  a.Qmr_DisplayRTDataDlg = &DisplayRTDataDlg;
   return a;
 }
 
@@ -672,4 +681,49 @@ TEST(HostProgram, ExitStatusAndMessages) {
   r = RunProgram("-t '" + tun + "'" + out);
   EXPECT_EQ(r.err.find("cannot find"), std::string::npos) << r.err;
   EXPECT_TRUE(r.status == kExitOk || r.status == kExitLibrary) << r.err;
+}
+
+// The dialog comes after the definition is read again with the expression
+// values, on the tuning's own definition, with the tune menu pick as the
+// prefix of its records; its dataset is the one the program is made with.
+TEST_F(HostJobTest, RunTimeDataDialogChoosesTheDatasetOrStopsTheJob) {
+  const std::string rtd = dir + "/job.rtd";
+  qmrtest::WriteFile(rtd, "DATASETDEF A\n");
+  fake.segments = {{L"O1\r\n"}};
+  fake.exprs = {{L"x", 0}};
+  struct Case {
+    std::wstring answer;
+    int status;
+  };
+  for (const Case& c : {Case{L"Thin board", kExitOk}, Case{L"", kExitDialog}}) {
+    SCOPED_TRACE(WideToUtf8(c.answer));
+    fake.calls.clear();
+    fake.exprs = {{L"x", 0}};
+    cap = Captured();
+    g_dialogAnswer = c.answer;
+    HostOptions o = Opts({"--rtd", rtd, "--expr", "x=2", "--rtd-dialog", "--dataset", "A", "--tune-menu-pick", "Job"});
+    ASSERT_EQ(Run(o), c.status);
+    const auto& calls = fake.calls;
+    auto at = [&](const std::string& call) {
+      for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i] == call) return static_cast<int>(i);
+      return -1;
+    };
+    const int dialog = at("DisplayRTDataDlg [] [A] [Job]");
+    ASSERT_GE(dialog, 0);
+    EXPECT_LT(at("UpdateDefaultValuesForExpressions " + rtd), dialog);
+    if (c.status == kExitOk) {
+      EXPECT_EQ(CallsStartingWith("SetDataSetName"),
+                (std::vector<std::string>{"SetDataSetName A", "SetDataSetName Thin board"}));
+      EXPECT_GT(at("End"), at("SetDataSetName Thin board"));
+      EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "O1\r\n");
+    } else {
+      EXPECT_EQ(at("End"), -1);
+      ASSERT_EQ(cap.errors.size(), 1u);
+      EXPECT_NE(cap.errors[0].find("nothing written"), std::string::npos) << cap.errors[0];
+      EXPECT_EQ(at("Clear"), static_cast<int>(calls.size()) - 1);
+    }
+    std::remove((dir + "/out.nc").c_str());
+  }
+  g_dialogAnswer.clear();
 }

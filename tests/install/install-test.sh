@@ -41,7 +41,7 @@ nm -D --defined-only "$lib" | awk '{print $NF}' | sort -u >"$work/exported"
 [[ $(wc -l <"$work/declared") -ge 40 ]] || fail "the header declares only $(wc -l <"$work/declared") functions"
 extra=$(comm -13 "$work/declared" "$work/exported")
 [[ -z $extra ]] || fail "exported but not declared: $extra"
-missing=$(comm -23 "$work/declared" "$work/exported" | grep -v '^Qmr_DisplayRTDataDlg$' || true)
+missing=$(comm -23 "$work/declared" "$work/exported")
 [[ -z $missing ]] || fail "declared but not exported: $missing"
 
 tuning=$prefix/$datadir/quillmar/examples/iso-gcode.tun

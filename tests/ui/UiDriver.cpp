@@ -195,8 +195,21 @@ CPropertySheet* TopSheet() {
 bool IsShownOnScreen(wxWindow* w) { return w && w->IsShownOnScreen(); }
 
 void CloseEverything() {
-  for (wxWindow* w : wxTopLevelWindows) {
-    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+  // The innermost modal dialog first, and the next once its loop has ended:
+  // ending an outer loop while an inner one runs stops the inner one instead,
+  // and the outer one then never ends.
+  wxDialog* inner = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) inner = d;  // made last: innermost
+  if (inner) {
+    bool ended = false;
+    for (CDialog* d : qmr::ui::OpenDialogs())
+      if (!ended && d->GetWx() == inner) d->EndDialog(IDCANCEL), ended = true;
+    for (CPropertySheet* s : qmr::ui::OpenSheets())
+      if (!ended && s->GetWx() == inner) s->EndDialog(IDCANCEL), ended = true;
+    if (!ended) inner->EndModal(wxID_CANCEL);
+    wxTheApp->CallAfter([] { CloseEverything(); });
+    return;
   }
   for (CDialog* d : qmr::ui::OpenDialogs()) d->EndDialog(IDCANCEL);
   for (CPropertySheet* s : qmr::ui::OpenSheets()) s->EndDialog(IDCANCEL);

@@ -3,6 +3,7 @@
 #include "ui/pages/NCParamsArcs.h"
 #include "ui/pages/NCParamsData.h"
 #include "ui/pages/NCParamsGeneral.h"
+#include "ui/pages/NCParamsRTD.h"
 #include "ui/pages/NCParamsSpeed.h"
 #include "ui/pages/NCParamsSubs.h"
 #include "ui/pages/NCParamsTemplates.h"
@@ -25,6 +26,7 @@ std::vector<CNCParamsPage*> MakeEditorPages(CTavrinMgr* mgr) {
       new CNCParamsToolRot(mgr),
       new CNCParamsText(mgr),
       new CNCParamsTemplates(mgr),
+      new CNCParamsRTD(mgr),
   };
 }
 

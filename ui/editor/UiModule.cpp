@@ -1,8 +1,13 @@
 // The dialog module's entry: the table of dialogs the library calls.
+#include <memory>
+
 #include "generator/TavrinMgr.h"
 #include "host/DialogModule.h"
 #include "platform/Serial.h"
 #include "platform/ui/Toolkit.h"
+#include "tuning/RunTimeDataDef.h"
+#include "tuning/TavrinOpts.h"
+#include "ui/dialogs/RunTimeDlg.h"
 #include "ui/editor/CodePreview.h"
 #include "ui/editor/ParamsPage.h"
 
@@ -24,9 +29,22 @@ int ShowLoadSegmentEntry(CTavrinMgr* mgr, int segments, int* chosen) {
   return kQmrUiOk;
 }
 
-int ShowRunTimeDataEntry(CTavrinMgr*, const CString&, const CString&, const CString&, CString& result) {
+int ShowRunTimeDataEntry(CTavrinMgr* mgr, const CString& defFile, const CString& dataset, const CString& keyPrefix,
+                         CString& result) {
   result.Empty();
-  return kQmrUiNotShown;
+  if (!mgr || !qmr::ui::EnsureToolkit()) return kQmrUiNotShown;
+  // A definition file gives a definition of its own for this dialog only;
+  // its expressions stay unevaluated and the tuning's definition unchanged.
+  CRunTimeDataDef* def = mgr->m_opts.GetRunTimeDataDef();
+  std::unique_ptr<CRunTimeDataDef> fromFile;
+  if (!defFile.IsEmpty()) {
+    fromFile = std::make_unique<CRunTimeDataDef>();
+    fromFile->ReadFromFile(defFile, RTD_MODE_FILE);
+    def = fromFile.get();
+  }
+  result = ShowRunTimeDataDialog(&mgr->m_rtdValues, def, dataset, keyPrefix);
+  qmr::ui::DeletePendingWindows();
+  return result.IsEmpty() ? kQmrUiCancel : kQmrUiOk;
 }
 
 const QmrUiApi kApi{kQmrUiVersion, ShowTuningEditorEntry, ShowLoadSegmentEntry, ShowRunTimeDataEntry};
