@@ -5,6 +5,7 @@
 // on one side only.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -418,23 +419,41 @@ const std::map<std::string, std::string> kEditorOnly = {
     {"SubRot_nNDec", "edited on the Subs page; the rotation word of a call is rounded by ToolRot_nNDec"},
     {"SubRot_rFactor", "edited on the Subs page; the rotation word of a call is scaled by ToolRot_rFactor"},
 };
-// Of these, the keys of pages not in the sheet yet (the Tools page).
-const std::set<std::string> kEditorOnlyElsewhere = {"bToolTool"};
-
-// Keys the generator reads that no page of the sheet writes, with the reason.
-const std::map<std::string, std::string> kGeneratorOnly = {
-    {"nNumOfTools", "the Tools page"},
-    {"bDefaultTool", "the Tools page"},
-    {"bToolUnused", "the Tools page, per tool"},
-    {"bToolSubordinate", "the Tools page, per tool"},
-    {"nPhysicalTool", "the Tools page, per tool"},
-    {"bOnAfterSelect", "the Tools page, per tool"},
-    {"bOffReqBeforeDesel", "the Tools page, per tool"},
-    {"rMinMoveMM", "the Tools page, per tool"},
-    {"ToolOff_bUse", "the Tools page, per tool"},
-    {"ToolOff_rAxis1MM", "the Tools page, per tool"},
-    {"ToolOff_rAxis2MM", "the Tools page, per tool"},
+// The same for the pages that are not in the sheet yet: they may or may not
+// be written.
+const std::map<std::string, std::string> kEditorOnlyElsewhere = {
+    {"bToolTool", "a tool's kind on the Tools page, of no use to the generator"},
 };
+
+// Keys the generator reads that no page of the sheet writes yet, with the
+// reason. The Tools page will write them: then they stand on both sides.
+const std::map<std::string, std::string> kGeneratorOnly = {
+    {"nNumOfTools", "the number of tools: the Tools page"},
+    {"bDefaultTool", "the default tool: the Tools page"},
+    {"bToolUnused", "per tool on the Tools page"},
+    {"bToolSubordinate", "per tool on the Tools page"},
+    {"nPhysicalTool", "per tool on the Tools page"},
+    {"bOnAfterSelect", "per tool on the Tools page"},
+    {"bOffReqBeforeDesel", "per tool on the Tools page"},
+    {"rMinMoveMM", "per tool on the Tools page"},
+    {"ToolOff_bUse", "per tool on the Tools page (the tool offset dialog)"},
+    {"ToolOff_rAxis1MM", "per tool on the Tools page (the tool offset dialog)"},
+    {"ToolOff_rAxis2MM", "per tool on the Tools page (the tool offset dialog)"},
+};
+
+// The keys of the table "Keys only the editor reads" of docs/tuning.md.
+std::set<std::string> DocumentedEditorOnlyKeys() {
+  std::ifstream in(std::string(QMR_SOURCE_DIR) + "/docs/tuning.md");
+  std::set<std::string> keys;
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Keys only the editor reads";
+    if (!inSection || line.rfind("| `", 0) != 0) continue;
+    const size_t end = line.find('`', 3);
+    if (end != std::string::npos) keys.insert(line.substr(3, end - 3));
+  }
+  return keys;
+}
 
 // A template's lines or one of its flags: written by the template editor
 // when the user edits that template, not by opening a page.
@@ -494,7 +513,8 @@ TEST(KeyAgreement, TheRecorderSeesEveryKindOfReadOfItsStoreOnly) {
 }
 
 TEST(KeyAgreement, TheRecordLeavesTheProgramAsItIs) {
-  std::vector<std::string> tuning = kTemplates;
+  std::vector<std::string> tuning = kTools;
+  tuning.insert(tuning.end(), kTemplates.begin(), kTemplates.end());
   tuning.insert(tuning.end(), kVariants[0].begin(), kVariants[0].end());
   std::string recorded;
   KeysAGenerationReads(tuning, &recorded);
@@ -553,10 +573,14 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
     EXPECT_FALSE(generator.count(k)) << k << " is listed as the editor's own (" << why
                                      << ") but the generator reads it";
   }
-  for (const std::string& k : kEditorOnlyElsewhere) EXPECT_FALSE(generator.count(k)) << k;
+  for (const auto& [k, why] : kEditorOnlyElsewhere) EXPECT_FALSE(generator.count(k)) << k << " (" << why << ")";
   // The generations went as far as the pages: most keys are on both sides.
   EXPECT_GT(both.size(), 150u) << List(both);
-  // And the generator reads none of the keys that a page of the sheet shows
-  // but no generation of it takes (these are named above).
+  // The keys named as the generator's own are read indeed.
   for (const auto& [k, why] : kGeneratorOnly) EXPECT_TRUE(generator.count(k)) << k << " (" << why << ") was not read";
+  // The editor's own keys are those the tuning reference names so.
+  std::set<std::string> named;
+  for (const auto* list : {&kEditorOnly, &kEditorOnlyElsewhere})
+    for (const auto& [k, why] : *list) named.insert(k);
+  EXPECT_EQ(named, DocumentedEditorOnlyKeys());
 }
