@@ -441,6 +441,14 @@ const std::map<std::string, std::string> kGeneratorOnly = {
     {"ToolOff_rAxis2MM", "per tool on the Tools page (the tool offset dialog)"},
 };
 
+// Keys of the vocabulary that both sides use only with a suffix.
+const std::map<std::string, std::string> kComposed = {
+    {"TextData_sFROM_", "the replacement pair's number follows: TextData_sFROM_1"},
+    {"TextData_sTO_", "the replacement pair's number follows: TextData_sTO_1"},
+    {"TextHgt_rFactor", "the output unit follows: TextHgt_rFactor_in, TextHgt_rFactor_mm"},
+    {"TextHgt_nNDec", "the output unit follows: TextHgt_nNDec_in, TextHgt_nNDec_mm"},
+};
+
 // The keys of the table "Keys only the editor reads" of docs/tuning.md.
 std::set<std::string> DocumentedEditorOnlyKeys() {
   std::ifstream in(std::string(QMR_SOURCE_DIR) + "/docs/tuning.md");
@@ -578,6 +586,18 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
   EXPECT_GT(both.size(), 150u) << List(both);
   // The keys named as the generator's own are read indeed.
   for (const auto& [k, why] : kGeneratorOnly) EXPECT_TRUE(generator.count(k)) << k << " (" << why << ") was not read";
+  // Every key of the vocabulary is on one side at least.
+  int count = 0;
+  const qmr::VocabularyEntry* table = qmr::VocabularyTable(&count);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = table[i].value->str();
+    if (std::string(table[i].name).rfind("KEY_", 0) != 0 || editor.count(key) || generator.count(key)) continue;
+    if (kComposed.count(key)) {
+      EXPECT_TRUE(editor.count(key + "1") || editor.count(key + "_in")) << key << ": " << kComposed.at(key);
+      continue;
+    }
+    EXPECT_TRUE(kEditorOnlyElsewhere.count(key)) << key << " is neither written by a page nor read by a generation";
+  }
   // The editor's own keys are those the tuning reference names so.
   std::set<std::string> named;
   for (const auto* list : {&kEditorOnly, &kEditorOnlyElsewhere})
