@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQMR_BENCH=ON -DQMR_TESTS=OFF -DQMR_SANITIZE=OFF >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQMR_BENCH=ON -DQMR_TESTS=OFF -DQMR_SANITIZE=OFF -DQMR_UI=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" >/dev/null
 names=()
 if [[ $# -gt 0 && $1 != -* ]]; then

@@ -25,7 +25,7 @@ WORK=${FUZZ_WORK_DIR:-$BUILD_DIR/fuzz-work}
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
-    cmake -S . -B "$BUILD_DIR" -DQMR_FUZZ=ON -DQMR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$BUILD_DIR" -DQMR_FUZZ=ON -DQMR_TESTS=OFF -DQMR_UI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD_DIR" --target fuzz_all -j "$JOBS"
 fi
 

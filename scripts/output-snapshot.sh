@@ -20,7 +20,7 @@ dir=$2
 BUILD_DIR=${BUILD_DIR:-build-bench}
 JOBS=${JOBS:-$(nproc)}
 MAXSIZE=${MAXSIZE:-200000}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQMR_BENCH=ON -DQMR_SANITIZE=OFF >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQMR_BENCH=ON -DQMR_SANITIZE=OFF -DQMR_UI=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target qmr_output_snapshot >/dev/null
 tool="$BUILD_DIR/bench/qmr_output_snapshot"
 

@@ -1,5 +1,6 @@
 #include "platform/ui/PropertySheet.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
@@ -243,6 +244,15 @@ int CPropertySheet::DoModal() {
   qmr::ui::Sheets().push_back(this);
 
   m_pNotebook = new wxNotebook(dlg, wxID_ANY);
+  // Every tab in view, as on one row of tabs: tighter than the theme's
+  // padding, which would hide the last pages of a large sheet behind arrows.
+  if (GtkWidget* nb = m_pNotebook->GetHandle(); nb && GTK_IS_NOTEBOOK(nb)) {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "tab { padding-left: 5px; padding-right: 5px; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(nb), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+  }
   for (CPropertyPage* page : m_pages) {
     auto* panel = new wxPanel(m_pNotebook, wxID_ANY);
     page->m_pWnd = panel;

@@ -16,6 +16,7 @@ DialogTemplate MakeArcDataPage();      // 160
 DialogTemplate MakeSpeedPage();        // 161
 DialogTemplate MakeToolRotPage();      // 166
 DialogTemplate MakeTextPage();         // 168
+DialogTemplate MakeToolsPage();        // 189
 DialogTemplate MakeTemplatesPage();    // 165
 DialogTemplate MakeEditTemplate();     // 175
 DialogTemplate MakeCodePreview();      // 132
@@ -23,11 +24,13 @@ DialogTemplate MakeLoadSegment();      // 201
 DialogTemplate MakeChooseAtDir();      // 144
 DialogTemplate MakeChooseRunTimeData();  // 163
 DialogTemplate MakeEditRTData();       // 171
+DialogTemplate MakeRedefTool();        // 204
+DialogTemplate MakeViewToolOpt();      // 203
 
 inline constexpr DialogTemplate (*kDialogMakers[])() = {
     MakeGeneralPage, MakeSubsPage,      MakeCodesPage,    MakeAxisDataPage,      MakeArcDataPage, MakeSpeedPage,
-    MakeToolRotPage, MakeTextPage,      MakeTemplatesPage, MakeEditTemplate,     MakeCodePreview, MakeLoadSegment,
-    MakeChooseAtDir, MakeChooseRunTimeData, MakeEditRTData,
+    MakeToolsPage,   MakeToolRotPage,   MakeTextPage,     MakeTemplatesPage,     MakeEditTemplate, MakeCodePreview,
+    MakeLoadSegment, MakeChooseAtDir,   MakeChooseRunTimeData, MakeEditRTData, MakeRedefTool,   MakeViewToolOpt,
 };
 
 // Every resource id that has a template (for tests and pictures).

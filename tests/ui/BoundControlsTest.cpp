@@ -507,3 +507,38 @@ TEST(Bound, UndoTakesBackTheLastRunOfTyping) {
         EXPECT_EQ(p.text.GetWindowText(), "G01 X1");
       });
 }
+
+TEST(Bound, DropDownListsTakeARealKeyboardSelection) {
+  CTavrinMgr mgr;
+  CTestPage page(&mgr);
+  page.onActivate = [&](CTestPage& p) {
+    p.check.Bind(p.GetOpts(), "bCheck", FALSE);
+    p.combo.ResetContent();
+    p.combo.AddItem(p.GetOpts(), "bRow0", "zero", TRUE);
+    p.combo.AddItem(p.GetOpts(), "bRow1", "one", FALSE);
+  };
+  CNCParamsSheet sheet("Test", nullptr, 0);
+  sheet.AddPage(&page);
+  Script s;
+  s.Until([&] { return IsShownOnScreen(sheet.GetWx()); }, "the sheet");
+  // A real click on the check box (stored at once), then Tab to the list and
+  // Down to its next row.
+  s.Do([&] { Click(page.check.GetWx()); });
+  s.Until([&] {
+    BOOL b = FALSE;
+    return mgr.m_opts.GetBool("bCheck", b) && b;
+  }, "the check box stored by a real click");
+  s.Do([] { Key(WXK_TAB); });
+  s.Wait(200);
+  s.Do([] { Key(WXK_DOWN); });
+  s.Until([&] {
+    BOOL b = FALSE;
+    return mgr.m_opts.GetBool("bRow1", b) && b;
+  }, "the next row stored");
+  s.Do([&] { sheet.PressButton(PSBTN_OK); });
+  EXPECT_EQ(s.Run([&] { return sheet.DoModal(); }), IDOK);
+  sheet.RemovePage(&page);
+  BOOL b = TRUE;
+  EXPECT_TRUE(mgr.m_opts.GetBool("bRow0", b));
+  EXPECT_FALSE(b);
+}

@@ -72,7 +72,8 @@ void CheckChildren(wxWindow* parent, const std::string& where) {
           << where << ": '" << label.utf8_str() << "' (id " << c->GetId() << ") overlaps '" << o->GetLabel().utf8_str()
           << "' (id " << o->GetId() << ")";
     }
-    CheckChildren(c, where);
+    // A report list's own header and rows windows are the toolkit's affair.
+    if (!dynamic_cast<wxListCtrl*>(c)) CheckChildren(c, where);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/pages/NCParamsSubs.h"
 #include "ui/pages/NCParamsTemplates.h"
 #include "ui/pages/NCParamsText.h"
+#include "ui/pages/NCParamsToolData.h"
 #include "ui/pages/NCParamsToolRot.h"
 #include "ui/pages/NCParamsUnitCodes.h"
 
@@ -20,6 +21,7 @@ std::vector<CNCParamsPage*> MakeEditorPages(CTavrinMgr* mgr) {
       new CNCParamsData(mgr),
       new CNCParamsArcs(mgr),
       new CNCParamsSpeed(mgr),
+      new CNCParamsToolData(mgr),
       new CNCParamsToolRot(mgr),
       new CNCParamsText(mgr),
       new CNCParamsTemplates(mgr),
