@@ -18,11 +18,13 @@
 #include "generator/TavrinMgr.h"
 #include "tuning/KVItemContainer.h"
 #include "tuning/Vocabulary.h"
+#include "ui/dialogs/ToolDialogs.h"
 #include "ui/pages/NCParamsArcs.h"
 #include "ui/pages/NCParamsData.h"
 #include "ui/pages/NCParamsSpeed.h"
 #include "ui/pages/NCParamsSubs.h"
 #include "ui/pages/NCParamsText.h"
+#include "ui/pages/NCParamsToolData.h"
 #include "ui/pages/NCParamsToolRot.h"
 #include "ui/pages/NCParamsUnitCodes.h"
 
@@ -60,8 +62,8 @@ class KeyRecorder : public CKVLookupObserver {
   CKVLookupObserver* m_old;
 };
 
-// Tools the pages list: T1, its own tool T2 (left out of the lists without
-// subordinate tools), and the default tool. The Tools page edits these.
+// The tools of the generations without the editor: T1, its own tool T2 and
+// the default tool, as the editor makes them below.
 const std::vector<std::string> kTools = {
     "INT nNumOfTools 2",
     "BOOL bDefaultTool true",
@@ -80,6 +82,15 @@ void ShowPage(Script& s) {
   s.Until([] { return Page<T>() && IsShownOnScreen(Page<T>()->GetWx()); }, "the page on the screen");
 }
 
+// A row of a drop-down list chosen, as a click on it chooses it.
+void ChooseComboRow(CDialog& page, UINT id, int row) {
+  auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
+  ASSERT_NE(combo, nullptr) << id;
+  ASSERT_LT(row, combo->GetCount()) << id;
+  combo->SetCurSel(row);
+  page.Dispatch(id, CBN_SELCHANGE);
+}
+
 // Every row of a per-tool list chosen in turn, as a click on it would.
 void ChooseEveryRow(CDialog& page, UINT id) {
   auto* list = dynamic_cast<CListBox*>(page.GetDlgItem(id));
@@ -91,14 +102,38 @@ void ChooseEveryRow(CDialog& page, UINT id) {
   }
 }
 
-// Opens the editor on an empty tuning with tools, turns on on every page what
-// shows more controls, chooses every tool of every per-tool list, shows every
-// page of the sheet and ends with OK. Gives the keys the editor wrote.
+// Opens the editor on an empty tuning, makes the tools on the Tools page (T1,
+// T2 its own tool, left out of the lists without subordinate tools, and the
+// default tool), turns on on every page what shows more controls, chooses
+// every tool of every per-tool list, shows every page of the sheet and ends
+// with OK. Gives the keys of the tuning then.
 std::set<std::string> KeysTheEditorWrites(CTavrinMgr& mgr) {
-  EXPECT_EQ(gentest::LoadTuningLines(mgr, kTools), 0);
-  const std::set<std::string> preset = KeySet(mgr.m_opts);
   MessageBoxes boxes;  // the Subs page's warning on turning mirrors and rotations on
   Script s = EditorScript(0);
+
+  ShowPage<CNCParamsToolData>(s);
+  s.Do([] {
+    auto& p = *Page<CNCParamsToolData>();
+    ClickButton(p, 1284);          // a default tool
+    p.Dispatch(1179, BN_CLICKED);  // "Create New Tool": T1
+  });
+  // The second asks for the tool to start from.
+  s.Open([] { Page<CNCParamsToolData>()->Dispatch(1179, BN_CLICKED); });
+  s.Until([] { return FindDialog(204) && IsShownOnScreen(FindDialog(204)->GetWx()); }, "the Define Tool dialog");
+  s.Do([] {
+    auto* d = dynamic_cast<CRedefToolDlg*>(FindDialog(204));
+    ASSERT_NE(d, nullptr);
+    d->m_list.SetCurSel(0);
+    d->Dispatch(IDOK, BN_CLICKED);
+  });
+  s.Until([] { return FindDialog(204) == nullptr; }, "the Define Tool dialog closed");
+  s.Do([] {
+    auto& p = *Page<CNCParamsToolData>();
+    ASSERT_EQ(p.GetSelectedTool(), 2);
+    ChooseComboRow(p, 1104, 1);  // "Subordinate Tool"
+    ChooseComboRow(p, 1105, 0);  // of T1
+    for (int i = 0; i < p.m_toolCombo.GetCount(); ++i) ChooseComboRow(p, 1103, i);
+  });
 
   ShowPage<CNCParamsSubs>(s);
   s.Do([] {
@@ -168,10 +203,7 @@ std::set<std::string> KeysTheEditorWrites(CTavrinMgr& mgr) {
   s.Do([] { EditorSheet()->PressButton(PSBTN_OK); });
   EXPECT_TRUE(RunEditor(mgr, s));
 
-  std::set<std::string> written;
-  for (const std::string& k : KeySet(mgr.m_opts))
-    if (!preset.count(k)) written.insert(k);
-  return written;
+  return KeySet(mgr.m_opts);
 }
 
 // Templates that ask for every word a dialect may use, and the tools' own.
@@ -416,30 +448,13 @@ const std::map<std::string, std::string> kEditorOnly = {
     {"bRotAxisPLinear", "the complement of bRotAxisInDegrees"},
     {"Fly_bForPreceeding", "the complement of Fly_bForFollowing"},
     {"ToolRot_bPosIsCCW", "the complement of ToolRot_bPosIsCW"},
+    {"bToolTool", "the type \"Tool\" of the Tools page: the generator takes a tool neither subordinate nor unused"},
     {"SubRot_nNDec", "edited on the Subs page; the rotation word of a call is rounded by ToolRot_nNDec"},
     {"SubRot_rFactor", "edited on the Subs page; the rotation word of a call is scaled by ToolRot_rFactor"},
 };
-// The same for the pages that are not in the sheet yet: they may or may not
-// be written.
-const std::map<std::string, std::string> kEditorOnlyElsewhere = {
-    {"bToolTool", "a tool's kind on the Tools page, of no use to the generator"},
-};
-
-// Keys the generator reads that no page of the sheet writes yet, with the
-// reason. The Tools page will write them: then they stand on both sides.
-const std::map<std::string, std::string> kGeneratorOnly = {
-    {"nNumOfTools", "the number of tools: the Tools page"},
-    {"bDefaultTool", "the default tool: the Tools page"},
-    {"bToolUnused", "per tool on the Tools page"},
-    {"bToolSubordinate", "per tool on the Tools page"},
-    {"nPhysicalTool", "per tool on the Tools page"},
-    {"bOnAfterSelect", "per tool on the Tools page"},
-    {"bOffReqBeforeDesel", "per tool on the Tools page"},
-    {"rMinMoveMM", "per tool on the Tools page"},
-    {"ToolOff_bUse", "per tool on the Tools page (the tool offset dialog)"},
-    {"ToolOff_rAxis1MM", "per tool on the Tools page (the tool offset dialog)"},
-    {"ToolOff_rAxis2MM", "per tool on the Tools page (the tool offset dialog)"},
-};
+// Keys the generator reads that no page writes, with the reason: none but
+// the templates (IsTemplateKey below).
+const std::map<std::string, std::string> kGeneratorOnly = {};
 
 // Keys of the vocabulary that both sides use only with a suffix.
 const std::map<std::string, std::string> kComposed = {
@@ -538,16 +553,18 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
   const std::set<std::string> editorRaw = KeysTheEditorWrites(edited);
   ASSERT_FALSE(HasFailure());
   const std::set<std::string> editor = BareKeys(editorRaw);
-  // Per-tool keys were written for the tools of the lists.
-  for (const char* k : {"T1_sLTCode", "T_sLTCode", "T1_Fly_bUse", "T1_SmFacet_bUse", "T2_Speed_P2_sV4",
-                        "T_Speed_bUseSmallRadiiFormula", "T1_bTangential", "T_rLiftAngDEG"})
+  // The tools were made, and per-tool keys written for the tools of the lists.
+  EXPECT_EQ(Value(edited.m_opts, "nNumOfTools"), "n:2");
+  EXPECT_EQ(Value(edited.m_opts, "bDefaultTool"), "b:1");
+  for (const char* k :
+       {"T1_sLTCode", "T_sLTCode", "T1_Fly_bUse", "T1_SmFacet_bUse", "T2_Speed_P2_sV4", "T_Speed_bUseSmallRadiiFormula",
+        "T1_bTangential", "T_rLiftAngDEG", "T2_nPhysicalTool", "T2_bToolSubordinate", "T1_ToolOff_rAxis2MM"})
     EXPECT_TRUE(editorRaw.count(k)) << k;
 
   CStringList lines;
   edited.m_opts.WriteLines(lines);
   std::vector<std::string> base;
   for (const CString& l : lines) base.push_back(l.c_str());
-  base.insert(base.end(), kTools.begin(), kTools.end());
   base.insert(base.end(), kTemplates.begin(), kTemplates.end());
 
   std::set<std::string> generator;
@@ -568,7 +585,7 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
 
   std::set<std::string> unexplainedEditor, unexplainedGenerator;
   for (const std::string& k : editorOnly)
-    if (!kEditorOnly.count(k) && !kEditorOnlyElsewhere.count(k)) unexplainedEditor.insert(k);
+    if (!kEditorOnly.count(k)) unexplainedEditor.insert(k);
   for (const std::string& k : generatorOnly)
     if (!kGeneratorOnly.count(k) && !IsTemplateKey(k)) unexplainedGenerator.insert(k);
   EXPECT_EQ(List(unexplainedEditor), "") << "keys the pages write that the generator never reads";
@@ -581,7 +598,6 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
     EXPECT_FALSE(generator.count(k)) << k << " is listed as the editor's own (" << why
                                      << ") but the generator reads it";
   }
-  for (const auto& [k, why] : kEditorOnlyElsewhere) EXPECT_FALSE(generator.count(k)) << k << " (" << why << ")";
   // The generations went as far as the pages: most keys are on both sides.
   EXPECT_GT(both.size(), 150u) << List(both);
   // The keys named as the generator's own are read indeed.
@@ -596,11 +612,10 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
       EXPECT_TRUE(editor.count(key + "1") || editor.count(key + "_in")) << key << ": " << kComposed.at(key);
       continue;
     }
-    EXPECT_TRUE(kEditorOnlyElsewhere.count(key)) << key << " is neither written by a page nor read by a generation";
+    ADD_FAILURE() << key << " is neither written by a page nor read by a generation";
   }
   // The editor's own keys are those the tuning reference names so.
   std::set<std::string> named;
-  for (const auto* list : {&kEditorOnly, &kEditorOnlyElsewhere})
-    for (const auto& [k, why] : *list) named.insert(k);
+  for (const auto& [k, why] : kEditorOnly) named.insert(k);
   EXPECT_EQ(named, DocumentedEditorOnlyKeys());
 }
