@@ -333,7 +333,11 @@ void CKVItemMapObj::CopyPrefixed(const CString& from, const CString& to) {
 
 // ---- Store ----
 
-CKVItem* CKVItemContainer::Lookup(const CString& key) const { return m_pMap ? m_pMap->Lookup(key) : nullptr; }
+CKVItem* CKVItemContainer::Lookup(const CString& key) const {
+  if (s_pLookupObserver != nullptr) [[unlikely]]
+    s_pLookupObserver->OnLookup(*this, key);
+  return m_pMap ? m_pMap->Lookup(key) : nullptr;
+}
 
 namespace {
 

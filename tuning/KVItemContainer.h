@@ -227,6 +227,17 @@ class CKVItemMapObj {
 
 // ---- The store ----
 
+class CKVItemContainer;
+
+// Told of every key a store is asked for: Lookup, and every typed read, which
+// goes through it. For tests that list the keys a generation reads; nothing
+// sets one otherwise.
+class CKVLookupObserver {
+ public:
+  virtual ~CKVLookupObserver() = default;
+  virtual void OnLookup(const CKVItemContainer& store, const CString& key) = 0;
+};
+
 class CKVItemContainer {
  public:
   // Enumeration position; false (null) after the last item. It points into
@@ -264,6 +275,11 @@ class CKVItemContainer {
   const CTemplateLineArray* LookupMulti(const CString& key) const;
   // The item under key (any kind), or null.
   CKVItem* Lookup(const CString& key) const;
+
+  // The observer of the lookups of every store (null: none); the caller
+  // keeps it alive while it is set.
+  static void SetLookupObserver(CKVLookupObserver* observer) { s_pLookupObserver = observer; }
+  static CKVLookupObserver* GetLookupObserver() { return s_pLookupObserver; }
 
   // Setters replace whatever key held.
   void SetBool(const CString& key, BOOL value);
@@ -312,6 +328,7 @@ class CKVItemContainer {
 
  private:
   std::unique_ptr<CKVItemMapObj> m_pMap;
+  static inline CKVLookupObserver* s_pLookupObserver = nullptr;
 };
 
 // The sort key of a listing line: its second word (quotes kept together),
