@@ -543,18 +543,10 @@ bool HandleDialogKey(CDialog* dlg, wxKeyEvent& ev, const qmr::ui::BuiltDialog* b
 
 }  // namespace
 
-int CDialog::DoModal() {
-  if (!qmr::ui::EnsureToolkit()) return -1;
-  const qmr::ui::DialogTemplate* t = GetTemplate();
-  if (!t) return -1;
-  wxWindow* parent = nullptr;
-  if (m_pParentWnd && m_pParentWnd->GetWx()) parent = wxGetTopLevelParent(m_pParentWnd->GetWx());
-  if (!parent) parent = qmr::ui::TopModalWindow();
-  auto* dlg = new wxDialog(parent, wxID_ANY, ToWx(t->caption), wxDefaultPosition, wxDefaultSize,
-                           wxDEFAULT_DIALOG_STYLE | (parent ? 0 : wxDIALOG_NO_PARENT));
+wxDialog* CDialog::MakeFrame(wxWindow* parent, const qmr::ui::DialogTemplate& t, long extraStyle) {
+  auto* dlg = new wxDialog(parent, wxID_ANY, ToWx(t.caption), wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE | extraStyle | (parent ? 0 : wxDIALOG_NO_PARENT));
   m_pWnd = dlg;
-  m_bModal = TRUE;
-  m_nModalResult = -1;
   BuildInto(dlg);
   dlg->Fit();
   auto alive = m_built->alive;
@@ -569,6 +561,19 @@ int CDialog::DoModal() {
     ev.Skip();
   });
   qmr::ui::Dialogs().push_back(this);
+  return dlg;
+}
+
+int CDialog::DoModal() {
+  if (!qmr::ui::EnsureToolkit()) return -1;
+  const qmr::ui::DialogTemplate* t = GetTemplate();
+  if (!t) return -1;
+  wxWindow* parent = nullptr;
+  if (m_pParentWnd && m_pParentWnd->GetWx()) parent = wxGetTopLevelParent(m_pParentWnd->GetWx());
+  if (!parent) parent = qmr::ui::TopModalWindow();
+  m_bModal = TRUE;
+  m_nModalResult = -1;
+  wxDialog* dlg = MakeFrame(parent, *t, 0);
   qmr::ui::PushModal(dlg);
   BOOL focusSet = OnInitDialog();
   (void)focusSet;
@@ -593,24 +598,8 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParent) {
   const qmr::ui::DialogTemplate* t = GetTemplate();
   if (!t) return FALSE;
   wxWindow* parent = pParent && pParent->GetWx() ? wxGetTopLevelParent(pParent->GetWx()) : nullptr;
-  auto* dlg = new wxDialog(parent, wxID_ANY, ToWx(t->caption), wxDefaultPosition, wxDefaultSize,
-                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | (parent ? 0 : wxDIALOG_NO_PARENT));
-  m_pWnd = dlg;
   m_bModal = FALSE;
-  BuildInto(dlg);
-  dlg->Fit();
-  auto alive = m_built->alive;
-  dlg->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& ev) {
-    if (*alive)
-      OnClose();
-    else
-      ev.Skip();
-  });
-  dlg->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& ev) {
-    if (*alive && HandleDialogKey(this, ev, m_built.get())) return;
-    ev.Skip();
-  });
-  qmr::ui::Dialogs().push_back(this);
+  wxDialog* dlg = MakeFrame(parent, *t, wxRESIZE_BORDER);
   OnInitDialog();
   dlg->Show();
   // A window of its own while a modal dialog runs: the modal grab covers its

@@ -213,6 +213,9 @@ class CDialog : public CWnd {
   // Builds the controls of the template into the window parent (a page's
   // panel or the dialog's own window).
   void BuildInto(wxWindow* parent);
+  // The dialog's own window from template t, its controls built, its close
+  // box and keys wired, the dialog counted among those that are up.
+  wxDialog* MakeFrame(wxWindow* parent, const qmr::ui::DialogTemplate& t, long extraStyle);
   // The default for buttons: IDOK and IDCANCEL end the dialog.
   virtual BOOL OnCommandDefault(int id, UINT code);
 

@@ -1,5 +1,7 @@
 #include "ui/pages/NCParamsSpeed.h"
 
+#include "ui/pages/SpeedGrid.h"
+
 #include "platform/StringTable.h"
 #include "tuning/TavrinOpts.h"
 #include "tuning/Vocabulary.h"
@@ -131,20 +133,10 @@ void CNCParamsSpeed::UpdateControls() {
   Enable(1205, arcs);
   Enable(1215, arcs && twoParams);
 
-  m_strRow1077.Empty();
-  m_strRow1079.Empty();
-  m_strRow1081.Empty();
-  m_strRow1083.Empty();
-  if (single) {
-    m_strRow1077 = LoadResString(21250);
-  } else if (four) {
-    m_strRow1077 = LoadResString(21244);
-    m_strRow1079 = LoadResString(21245);
-    m_strRow1081 = LoadResString(21246);
-    m_strRow1083 = LoadResString(21247);
-  } else {
-    m_strRow1077 = LoadResString(21248);
-    m_strRow1079 = LoadResString(21249);
-  }
+  const auto rows = SpeedRowLabels(single, four);
+  m_strRow1077 = rows[0];
+  m_strRow1079 = rows[1];
+  m_strRow1081 = rows[2];
+  m_strRow1083 = rows[3];
   UpdateData(FALSE);
 }

@@ -1,5 +1,7 @@
 #include "ui/pages/NCParamsToolData.h"
 
+#include "ui/pages/SpeedGrid.h"
+
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "tuning/TavrinOpts.h"
@@ -274,15 +276,8 @@ void CNCParamsToolData::UpdateControls() {
   Show(1209, four);
   Show(1212, four && twoParams);
   Show(1213, four && twoParams);
-  for (CString& s : m_strRowLabel) s.Empty();
-  if (one) {
-    m_strRowLabel[0] = LoadResString(21250);
-  } else if (four) {
-    for (int i = 0; i < 4; ++i) m_strRowLabel[i] = LoadResString(static_cast<UINT>(21244 + i));
-  } else {
-    m_strRowLabel[0] = LoadResString(21248);
-    m_strRowLabel[1] = LoadResString(21249);
-  }
+  const auto rows = SpeedRowLabels(one, four);
+  for (size_t i = 0; i < rows.size(); ++i) m_strRowLabel[i] = rows[i];
 
   // The arc speeds follow their check box, whatever the type.
   const bool sepArcs = IsChecked(1317);
