@@ -4,6 +4,8 @@
 # simulated key reaches it. Exits 77 (a skipped test) without Xvfb.
 #
 #   scripts/with-xvfb.sh COMMAND [ARGS...]
+#
+# QMR_XVFB_SCREEN sets the screen (default 1280x1024x24).
 set -uo pipefail
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "skipped: Xvfb is not installed (the GUI tests need it: apt-get install xvfb)" >&2
@@ -13,7 +15,7 @@ dir=$(mktemp -d)
 mkfifo "$dir/display"
 # -displayfd picks a free display number itself, so runs side by side never
 # take the same one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${QMR_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xpid=$!
 cleanup() {
   kill "$xpid" 2>/dev/null

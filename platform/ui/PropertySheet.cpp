@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -30,6 +31,13 @@ constexpr int kApplyId = 0x3021;
 }  // namespace
 
 std::vector<CPropertySheet*> OpenSheets() { return Sheets(); }
+
+double PointSizeToFit(double points, int needPixels, int availablePixels) {
+  if (needPixels <= availablePixels || needPixels <= 0 || availablePixels <= 0) return points;
+  // Text below 7 points is no longer read easily; then the sheet is taller
+  // than the screen rather than unreadable.
+  return std::max(7.0, points * availablePixels / needPixels);
+}
 
 }  // namespace qmr::ui
 
@@ -242,6 +250,21 @@ int CPropertySheet::DoModal() {
   m_nResult = -1;
   m_nActive = -1;
   qmr::ui::Sheets().push_back(this);
+
+  // On a screen too low for the pages in the usual font, a smaller font
+  // (dialog units follow it) keeps OK and Cancel on the screen.
+  int pageCy = 0;
+  for (CPropertyPage* page : m_pages)
+    if (const qmr::ui::DialogTemplate* t = page->GetTemplate()) pageCy = std::max(pageCy, t->cy);
+  // The tabs, the buttons and the margins take about 60 dialog units more.
+  const int need = dlg->ConvertDialogToPixels(wxSize(0, pageCy + 60)).y;
+  const double points = qmr::ui::PointSizeToFit(dlg->GetFont().GetFractionalPointSize(), need,
+                                                wxGetClientDisplayRect().height);
+  if (points < dlg->GetFont().GetFractionalPointSize()) {
+    wxFont font = dlg->GetFont();
+    font.SetFractionalPointSize(points);
+    dlg->SetFont(font);
+  }
 
   m_pNotebook = new wxNotebook(dlg, wxID_ANY);
   // Every tab in view, as on one row of tabs: tighter than the theme's

@@ -97,4 +97,7 @@ class CPropertySheet : public CWnd {
 namespace qmr::ui {
 // The sheets running, innermost last.
 std::vector<CPropertySheet*> OpenSheets();
+// The font size at which what needs needPixels at points fits in
+// availablePixels (never below 7 points); points when it fits already.
+double PointSizeToFit(double points, int needPixels, int availablePixels);
 }  // namespace qmr::ui

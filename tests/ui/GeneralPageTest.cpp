@@ -6,6 +6,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/display.h>
 
 #include <map>
 #include <set>
@@ -276,4 +277,20 @@ TEST(GeneralPage, CaptionAndLengthDecimals) {
     s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
     RunEditor(mgr, s, c.inch, c.caption);
   }
+}
+
+TEST(Sheet, ASmallerFontOnAScreenTooLowForTheSheet) {
+  // Fits: the font stays; too low: smaller by the ratio, never below 7 points.
+  EXPECT_DOUBLE_EQ(qmr::ui::PointSizeToFit(10.0, 700, 1000), 10.0);
+  EXPECT_DOUBLE_EQ(qmr::ui::PointSizeToFit(10.0, 800, 720), 9.0);
+  EXPECT_DOUBLE_EQ(qmr::ui::PointSizeToFit(10.0, 800, 400), 7.0);
+  // On this screen the sheet fits whole, OK and Cancel included.
+  CTavrinMgr mgr;
+  Script s = EditorScript(0);
+  s.Do([] {
+    const wxRect screen = wxGetClientDisplayRect();
+    EXPECT_TRUE(screen.Contains(EditorSheet()->GetWx()->GetScreenRect())) << "the sheet leaves the screen";
+    EditorSheet()->PressButton(PSBTN_CANCEL);
+  });
+  RunEditor(mgr, s);
 }
