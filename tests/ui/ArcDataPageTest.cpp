@@ -145,8 +145,8 @@ TEST(ArcDataPage, RowListsSelectTheirTrueRowAndStoreExactlyOneTrue) {
     EXPECT_EQ(Value(mgr.m_opts, "bInIncCenFromStart"), "b:1");
     EXPECT_EQ(Value(mgr.m_opts, "bInIncCenFromEnd"), "b:0");
     // The lists are filled afresh at every activation, from the tuning.
-    EditorSheet()->SetActivePage(PageIndex("General"));
-    EditorSheet()->SetActivePage(PageIndex(kPage));
+    EditorSheet()->SetActivePage(EditorPageIndex("General"));
+    EditorSheet()->SetActivePage(EditorPageIndex(kPage));
     EXPECT_EQ(Combo(1152).GetCount(), 3);
     EXPECT_EQ(Combo(1152).GetCurSel(), 1);
     EXPECT_EQ(Combo(1038).GetCount(), 2);
@@ -202,7 +202,7 @@ TEST(ArcDataPage, MaximumOrdinatesFollowTheGeneralPagesOutputUnits) {
     Script s = EditorScript(0);
     s.Do([c] {
       ClickButton(*EditorPage(0), c.unitsRadio);
-      EditorSheet()->SetActivePage(PageIndex(kPage));
+      EditorSheet()->SetActivePage(EditorPageIndex(kPage));
     });
     s.Do([c] {
       const std::string where = "units radio " + std::to_string(c.unitsRadio);

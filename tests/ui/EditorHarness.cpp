@@ -22,6 +22,13 @@ CPropertyPage* EditorPage(int index) {
   return s ? s->GetPage(index) : nullptr;
 }
 
+int EditorPageIndex(const char* caption) {
+  CNCParamsSheet* sheet = EditorSheet();
+  for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
+    if (sheet->GetPage(i)->GetCaption() == caption) return i;
+  return -1;
+}
+
 Script EditorScript(int page) {
   Script s;
   s.Until([] { return EditorSheet() && IsShownOnScreen(EditorSheet()->GetWx()); }, "the editor on the screen");

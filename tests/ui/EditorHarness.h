@@ -17,6 +17,8 @@ namespace uitest {
 CNCParamsSheet* EditorSheet();
 // Page index of the editor that is up (nullptr when it is not there).
 CPropertyPage* EditorPage(int index);
+// Index of the editor's page with this tab caption; -1 when there is none.
+int EditorPageIndex(const char* caption);
 
 // A script that first waits for the editor on the screen and shows page `page`.
 Script EditorScript(int page);

@@ -13,16 +13,8 @@
 
 namespace uitest {
 
-int PageIndex(const char* caption) {
-  CNCParamsSheet* s = EditorSheet();
-  if (!s) return -1;
-  for (int i = 0; i < s->GetPageCount(); ++i)
-    if (s->GetPage(i)->GetCaption() == caption) return i;
-  return -1;
-}
-
 CPropertyPage* PageByCaption(const char* caption) {
-  const int i = PageIndex(caption);
+  const int i = EditorPageIndex(caption);
   return i < 0 ? nullptr : EditorPage(i);
 }
 
@@ -118,7 +110,7 @@ void PressTab() {
 
 Script PageScript(const char* caption) {
   Script s = EditorScript(0);
-  s.Do([caption] { ASSERT_TRUE(EditorSheet()->SetActivePage(PageIndex(caption))) << caption; });
+  s.Do([caption] { ASSERT_TRUE(EditorSheet()->SetActivePage(EditorPageIndex(caption))) << caption; });
   s.Until([caption] { return PageByCaption(caption) && IsShownOnScreen(PageByCaption(caption)->GetFrameWx()); },
           std::string("the page ") + caption + " on the screen");
   return s;
@@ -130,7 +122,7 @@ KeyValues KeysAddedByOpening(CTavrinMgr& mgr, const char* caption, bool inch,
   Script s = EditorScript(0);
   s.Do([&] {
     before = Values(mgr.m_opts);
-    ASSERT_TRUE(EditorSheet()->SetActivePage(PageIndex(caption))) << caption;
+    ASSERT_TRUE(EditorSheet()->SetActivePage(EditorPageIndex(caption))) << caption;
   });
   s.Do([&] {
     after = Values(mgr.m_opts);
@@ -158,7 +150,7 @@ void ExpectTypedValueStored(CTavrinMgr& mgr, const char* caption, int id, const 
     if (how == Leave::ByOK)
       EditorSheet()->PressButton(PSBTN_OK);
     else
-      EditorSheet()->SetActivePage(PageIndex("General"));
+      EditorSheet()->SetActivePage(EditorPageIndex("General"));
   });
   if (how == Leave::BySwitchingPage) {
     s.Wait(100);

@@ -15,8 +15,6 @@ class CTavrinMgr;
 
 namespace uitest {
 
-// Index of the editor's page whose tab reads caption; -1 when none.
-int PageIndex(const char* caption);
 // The editor's page whose tab reads caption (nullptr when the editor is not up).
 CPropertyPage* PageByCaption(const char* caption);
 

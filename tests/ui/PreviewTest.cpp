@@ -4,6 +4,7 @@
 #include <wx/gdicmn.h>
 
 #include "EditorHarness.h"
+#include "PageTestUtil.h"
 #include "GenTestUtil.h"
 #include "TestUtil.h"
 #include "UiDriver.h"
@@ -18,21 +19,7 @@ namespace {
 const std::string kData = QMR_TEST_DATA_DIR;
 const std::string kSource = QMR_SOURCE_DIR;
 
-int TemplatesIndex(CTavrinMgr& mgr) {
-  auto pages = qmr::ui::MakeEditorPages(&mgr);
-  int index = -1;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (dynamic_cast<CNCParamsTemplates*>(pages[i])) index = static_cast<int>(i);
-    delete pages[i];
-  }
-  return index;
-}
-
-CNCParamsTemplates& TemplatesPage() {
-  for (int i = 0; i < EditorSheet()->GetPageCount(); ++i)
-    if (auto* p = dynamic_cast<CNCParamsTemplates*>(EditorSheet()->GetPage(i))) return *p;
-  throw std::runtime_error("no Templates page");
-}
+CNCParamsTemplates& TemplatesPage() { return *EditorPageOf<CNCParamsTemplates>(); }
 
 std::vector<CString> Rows(CListBox& l) {
   std::vector<CString> v;
@@ -52,7 +39,7 @@ TEST(Preview, ListsBlocksAndOnRequestHeadersAndErrors) {
   gentest::SetTemplate(mgr, "FileStart_", {"%", "<@NoSuchWord>"});
   gentest::SetTemplate(mgr, "FileEnd_", {"M30"});
   mgr.m_opts.SetBool("bErrorsAsComments", FALSE);
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() && IsShownOnScreen(EditorSheet()->PeekPreview()->GetWx()); },
           "the preview");
@@ -91,7 +78,7 @@ TEST(Preview, ListsBlocksAndOnRequestHeadersAndErrors) {
 TEST(Preview, PreviewTwiceReusesItAndAfterClosingOpensANewOneBesideTheSheet) {
   CTavrinMgr mgr;
   CNCCodePreview* first = nullptr;
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() != nullptr; }, "the preview");
   s.Do([&] {
@@ -124,7 +111,7 @@ TEST(Preview, OpenCf2FileReadsTheLayoutAndGeneratesByRealClick) {
   ASSERT_TRUE(gentest::LoadTuningFile(mgr, kSource + "/examples/iso-gcode.tun"));
   FileDialogs files((kData + "/data/cff2/mm-bottle-layout.cf2").c_str());
   size_t before = 0;
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() && IsShownOnScreen(EditorSheet()->PeekPreview()->GetWx()); },
           "the preview");
@@ -148,7 +135,7 @@ TEST(Preview, CancelInTheFileDialogChangesNothing) {
   CTavrinMgr mgr;
   LoadIso(mgr);
   FileDialogs files("");
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   std::vector<CString> rows;
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() != nullptr; }, "the preview");
@@ -169,7 +156,7 @@ TEST(Preview, SaveToFileWritesTheCurrentSegmentAsItIs) {
   const std::string path = dir + "/out.txt";
   FileDialogs files(path.c_str());
   std::string expected;
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() != nullptr; }, "the preview");
   s.Do([&] {
@@ -193,7 +180,7 @@ TEST(Preview, SaveToAFileThatCannotBeMadeSaysSo) {
   LoadIso(mgr);
   FileDialogs files("/nonexistent-dir/out.txt");
   MessageBoxes boxes;
-  Script s = EditorScript(TemplatesIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
   s.Until([] { return EditorSheet()->PeekPreview() != nullptr; }, "the preview");
   s.Do([] {

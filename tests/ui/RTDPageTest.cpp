@@ -1,6 +1,8 @@
 // The RunTimeData page: the tuning's definition edited in place, datasets
 // added, deleted and copied, defaults edited by a double click.
 #include <gtest/gtest.h>
+
+#include "PageTestUtil.h"
 #include <wx/defs.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
@@ -21,12 +23,7 @@ using namespace uitest;
 
 namespace {
 
-int RtdPageIndex() {
-  CNCParamsSheet* sheet = EditorSheet();
-  for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
-    if (dynamic_cast<CNCParamsRTD*>(sheet->GetPage(i))) return i;
-  return -1;
-}
+int RtdPageIndex() { return EditorPageIndex<CNCParamsRTD>(); }
 
 CNCParamsRTD* Page() {
   const int i = RtdPageIndex();

@@ -139,7 +139,7 @@ TEST(SpeedPage, ListsSubordinateToolsStartsOnTheLastAndWritesItsKeys) {
   Script s = EditorScript(0);
   s.Do([&] {
     before = Values(mgr.m_opts);
-    EditorSheet()->SetActivePage(PageIndex(kPage));
+    EditorSheet()->SetActivePage(EditorPageIndex(kPage));
   });
   s.Until([] { return IsShownOnScreen(Speed().GetFrameWx()); }, "the Speed page on the screen");
   s.Do([&] {
@@ -169,11 +169,11 @@ TEST(SpeedPage, ListsSubordinateToolsStartsOnTheLastAndWritesItsKeys) {
     t1["T1_Speed_P1_sV1"] = "s:F100";
     EXPECT_EQ(WithPrefix(Values(mgr.m_opts), "T1_"), t1);
     // The other pages leave the subordinate tool out.
-    EditorSheet()->SetActivePage(PageIndex("ArcData"));
+    EditorSheet()->SetActivePage(EditorPageIndex("ArcData"));
     auto* arcTools = dynamic_cast<CListBox*>(PageByCaption("ArcData")->GetDlgItem(1280));
     ASSERT_EQ(arcTools->GetCount(), 1);
     EXPECT_EQ(arcTools->GetText(0), "T1");
-    EditorSheet()->SetActivePage(PageIndex("ToolRot"));
+    EditorSheet()->SetActivePage(EditorPageIndex("ToolRot"));
     auto* rotTools = dynamic_cast<CListBox*>(PageByCaption("ToolRot")->GetDlgItem(1280));
     ASSERT_EQ(rotTools->GetCount(), 1);
     EXPECT_EQ(rotTools->GetText(0), "T1");

@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "EditorHarness.h"
+#include "PageTestUtil.h"
 #include "UiDriver.h"
 #include "generator/TavrinMgr.h"
 #include "tuning/TavrinOpts.h"
@@ -15,24 +16,8 @@ using namespace uitest;
 
 namespace {
 
-constexpr int kTemplatesPage = 1;  // after General, until the other pages come
 
-CNCParamsTemplates& Page() {
-  CNCParamsSheet* sheet = EditorSheet();
-  for (int i = 0; i < sheet->GetPageCount(); ++i)
-    if (auto* p = dynamic_cast<CNCParamsTemplates*>(sheet->GetPage(i))) return *p;
-  throw std::runtime_error("no Templates page");
-}
-
-int PageIndex(CTavrinMgr& mgr) {
-  auto pages = qmr::ui::MakeEditorPages(&mgr);
-  int index = -1;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (dynamic_cast<CNCParamsTemplates*>(pages[i])) index = static_cast<int>(i);
-    delete pages[i];
-  }
-  return index;
-}
+CNCParamsTemplates& Page() { return *EditorPageOf<CNCParamsTemplates>(); }
 
 void SetTemplate(CTavrinMgr& mgr, const char* name, std::initializer_list<const char*> lines) {
   CTemplateLineArray a;
@@ -59,7 +44,7 @@ std::vector<CString> Lines(CTavrinMgr& mgr, const char* name) {
 
 // Opens the Templates page and runs body on it.
 void OnTemplatesPage(CTavrinMgr& mgr, const std::function<void(CNCParamsTemplates&)>& body) {
-  Script s = EditorScript(PageIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   s.Do([&] { body(Page()); });
   s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
@@ -147,7 +132,7 @@ TEST(TemplateEditor, SplitsItsTextAtCrLf) {
 TEST(TemplateEditor, DoubleClickOnTheBlankRowOpensTheTemplateAndOkStoresItsLines) {
   CTavrinMgr mgr;
   SetTemplate(mgr, "Line_", {"<@InterpCode><@EndPtWords>"});
-  Script s = EditorScript(PageIndex(mgr));
+  Script s = EditorScriptFor<CNCParamsTemplates>();
   // Row 11 is the blank row after Line (row 10).
   s.Do([] {
     CRect r;

@@ -12,14 +12,6 @@ void LoadTuningLines(CTavrinMgr& mgr, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) EXPECT_TRUE(mgr.m_opts.ParseTuneLine(CString(l), 2)) << l;
 }
 
-int EditorPageIndex(const char* caption) {
-  CNCParamsSheet* sheet = EditorSheet();
-  if (!sheet) return -1;
-  for (int i = 0; i < sheet->GetPageCount(); ++i)
-    if (sheet->GetPage(i)->GetCaption() == caption) return i;
-  return -1;
-}
-
 CNCParamsToolData* ToolsPage() {
   CNCParamsSheet* sheet = EditorSheet();
   return sheet ? dynamic_cast<CNCParamsToolData*>(sheet->GetActivePage()) : nullptr;

@@ -17,8 +17,7 @@ namespace uitest {
 
 // Feeds tuning lines to the manager's tuning as the host sends them.
 void LoadTuningLines(CTavrinMgr& mgr, const std::vector<std::string>& lines);
-// The index of the editor's page with this tab caption; -1 when none.
-int EditorPageIndex(const char* caption);
+
 // The Tools page of the editor that is up, nullptr when it is not shown.
 CNCParamsToolData* ToolsPage();
 // A script that waits for the editor and shows the Tools page; before runs
