@@ -1,7 +1,8 @@
 // Generation at the scale of large layouts, end to end through the loaded
 // library: a synthetic die layout of 10,000 to 1,000,000 elements posted the
-// way a host posts it (GenerationHarness.h), beside a plain snprintf loop that
-// writes the same kind of NC text into one buffer.
+// way a host posts it (GenerationHarness.h), beside two plain loops that
+// write the same NC text into one buffer: one with snprintf, one with
+// std::to_chars and plain copies (the cost of the bytes themselves).
 //
 // Counters of BM_Generation:
 //   items_per_second  elements per second, end to end (tuning, elements,
@@ -9,11 +10,14 @@
 //   bytes_per_second  NC text per second
 //   ns_per_elem       time per element (mean of the jobs)
 //   x_reference       the median over pairs of (time of a job / time of the
-//                     reference loop run right after it): each job is
-//                     followed by a run of the reference loop on the same
-//                     layout, so both see the same load of the machine
+//                     snprintf loop run with it): each job is followed by a
+//                     run of each reference loop on the same layout, in
+//                     turns (snprintf first, then to_chars first), so all
+//                     three see the same load of the machine
 //   x_ref_min/max     the smallest and the largest ratio of a pair
 //   x_ref_q1/q3       the quartiles of the ratios
+//   x_tochars, x_tc_min/q1/q3/max
+//                     the same for the to_chars loop
 //   pairs             how many pairs the ratios are of
 //   peak_heap_MB      peak of live heap bytes during one job, above what was
 //                     live before it (a counting allocator: malloc and its
@@ -169,26 +173,47 @@ void BM_Generation(benchmark::State& state) {
   const std::vector<std::wstring>& tuning = Tuning();
 
   qmrbench::PostResult r;
-  std::string ref;
+  std::string ref, fast;
   double total = 0.0;
-  std::vector<double> ratios;
+  std::vector<double> ratios, fastRatios;
+  auto timed = [](auto&& f) {
+    const auto t = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - t);
+  };
+  auto snprintfLoop = [&] {
+    qmrbench::WriteReference(layout, ref);
+    benchmark::DoNotOptimize(ref.data());
+  };
+  auto toCharsLoop = [&] {
+    qmrbench::WriteFastReference(layout, fast);
+    benchmark::DoNotOptimize(fast.data());
+  };
+  bool snprintfFirst = true;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    r = qmrbench::PostLayout(api, tuning, layout);
-    const double job = Seconds(std::chrono::steady_clock::now() - t0);
+    const double job = timed([&] { r = qmrbench::PostLayout(api, tuning, layout); });
     benchmark::DoNotOptimize(r.checksum);
     state.SetIterationTime(job);
     total += job;
-    // The reference loop at once after the job, outside the job's time.
-    const auto t1 = std::chrono::steady_clock::now();
-    qmrbench::WriteReference(layout, ref);
-    benchmark::DoNotOptimize(ref.data());
-    ratios.push_back(job / Seconds(std::chrono::steady_clock::now() - t1));
+    // Both reference loops at once after the job, outside the job's time.
+    double a, b;
+    if (snprintfFirst) {
+      a = timed(snprintfLoop);
+      b = timed(toCharsLoop);
+    } else {
+      b = timed(toCharsLoop);
+      a = timed(snprintfLoop);
+    }
+    snprintfFirst = !snprintfFirst;
+    ratios.push_back(job / a);
+    fastRatios.push_back(job / b);
   }
   const double perJob = total / static_cast<double>(state.iterations());
+  if (ref != fast) state.SkipWithError("the two reference loops wrote different texts");
 
   // One more job, untimed, for the peak of the heap.
   ref = std::string();
+  fast = std::string();
   malloc_trim(0);
   const size_t base = g_live.load(std::memory_order_relaxed);
   g_peak.store(base, std::memory_order_relaxed);
@@ -196,15 +221,19 @@ void BM_Generation(benchmark::State& state) {
   const double peak = static_cast<double>(g_peak.load(std::memory_order_relaxed) - base);
   if (m.checksum != r.checksum) state.SkipWithError("two jobs on the same layout wrote different programs");
 
-  std::sort(ratios.begin(), ratios.end());
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.bytes));
   state.counters["ns_per_elem"] = perJob * 1e9 / static_cast<double>(n);
-  state.counters["x_reference"] = Quantile(ratios, 0.5);
-  state.counters["x_ref_min"] = ratios.empty() ? 0.0 : ratios.front();
-  state.counters["x_ref_q1"] = Quantile(ratios, 0.25);
-  state.counters["x_ref_q3"] = Quantile(ratios, 0.75);
-  state.counters["x_ref_max"] = ratios.empty() ? 0.0 : ratios.back();
+  auto spread = [&state](std::vector<double>& v, const std::string& median, const std::string& tag) {
+    std::sort(v.begin(), v.end());
+    state.counters[median] = Quantile(v, 0.5);
+    state.counters[tag + "_min"] = v.empty() ? 0.0 : v.front();
+    state.counters[tag + "_q1"] = Quantile(v, 0.25);
+    state.counters[tag + "_q3"] = Quantile(v, 0.75);
+    state.counters[tag + "_max"] = v.empty() ? 0.0 : v.back();
+  };
+  spread(ratios, "x_reference", "x_ref");
+  spread(fastRatios, "x_tochars", "x_tc");
   state.counters["pairs"] = static_cast<double>(ratios.size());
   state.counters["out_MB"] = static_cast<double>(r.bytes) / 1e6;
   state.counters["geom_MB"] = static_cast<double>(layout.geometryBytes) / 1e6;
@@ -213,19 +242,27 @@ void BM_Generation(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(r.entries);
 }
 
-void BM_Reference(benchmark::State& state) {
+template <size_t (*Write)(const Layout&, std::string&)>
+void ReferenceLoop(benchmark::State& state) {
   const long n = state.range(0);
   const Layout& layout = LayoutOf(n);
   std::string buf;
   size_t bytes = 0;
+  double total = 0.0;
   for (auto _ : state) {
-    bytes = qmrbench::WriteReference(layout, buf);
+    const auto t = std::chrono::steady_clock::now();
+    bytes = Write(layout, buf);
     benchmark::DoNotOptimize(buf.data());
+    total += Seconds(std::chrono::steady_clock::now() - t);
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
   state.counters["out_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["ns_per_elem"] = total * 1e9 / static_cast<double>(state.iterations() * n);
 }
+
+void BM_Reference(benchmark::State& state) { ReferenceLoop<qmrbench::WriteReference>(state); }
+void BM_ToCharsReference(benchmark::State& state) { ReferenceLoop<qmrbench::WriteFastReference>(state); }
 
 }  // namespace
 
@@ -235,5 +272,6 @@ BENCHMARK(BM_Generation)->Arg(10000)->Iterations(41)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Generation)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Generation)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Reference)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToCharsReference)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

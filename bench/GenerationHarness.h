@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -535,6 +536,270 @@ inline size_t WriteReference(const Layout& layout, std::string& buf) {
   }
   buf += "%\r\n";
   return buf.size();
+}
+
+// ---- The reference without printf
+
+namespace detail {
+
+// A remembered word: its bytes and their count.
+struct Word {
+  char s[48];
+  unsigned char n = 0;
+  bool Is(const char* t, size_t len) const { return n == len && std::memcmp(s, t, len) == 0; }
+  void Set(const char* t, size_t len) {
+    std::memcpy(s, t, len);
+    n = static_cast<unsigned char>(len);
+  }
+};
+
+// Num3 by to_chars. The value is written as a whole number of thousandths
+// (to_chars of integers) where that gives printf's digits: x = v * 1000 is
+// small, so its rounding error is far below the distance to a half unless v
+// lies within a millionth of a thousandth of a tie; those few, and values too
+// large, take to_chars with a precision (the digits printf prints, at several
+// times the cost).
+inline char* PutNum3(char* p, double v) {
+  if (std::fabs(v) < 0.0005) v = 0.0;
+  const double x = v * 1000.0;
+  if (std::fabs(x) < 0x1p30) {
+    const long long q = static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5);
+    if (std::fabs(x - static_cast<double>(q)) < 0.5 - 1e-6) {
+      unsigned long long u = static_cast<unsigned long long>(q < 0 ? -q : q);
+      if (v < 0.0) *p++ = '-';
+      p = std::to_chars(p, p + 24, u / 1000).ptr;
+      *p++ = '.';
+      const unsigned f = static_cast<unsigned>(u % 1000);
+      if (f != 0) {
+        *p++ = static_cast<char>('0' + f / 100);
+        if (f % 100 != 0) {
+          *p++ = static_cast<char>('0' + f / 10 % 10);
+          if (f % 10 != 0) *p++ = static_cast<char>('0' + f % 10);
+        }
+      }
+      return p;
+    }
+  }
+  const auto r = std::to_chars(p, p + 40, v, std::chars_format::fixed, 3);
+  if (r.ec != std::errc()) return p;  // no number of this layout is that long
+  char* e = r.ptr;
+  while (e[-1] == '0') --e;
+  return e;
+}
+
+// RefWriter's blocks, each written straight into the buffer: to_chars for
+// the numbers, memcpy for the rest.
+struct FastWriter {
+  explicit FastWriter(std::string& b) : buf(b) {}
+  std::string& buf;
+  size_t used = 0;
+  char* p = nullptr;  // the end of the block being written
+  int block = 0;
+  Word lastG, lastX, lastY, lastF;
+
+  static constexpr size_t kBlockRoom = 512;  // more than any block of the layout needs
+
+  char* Room() {
+    if (buf.size() - used < kBlockRoom) buf.resize(buf.size() * 2 + kBlockRoom);
+    return buf.data() + used;
+  }
+  void Put(std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  }
+  void PutInt(long v) { p = std::to_chars(p, p + 24, v).ptr; }
+  // Text without a block number.
+  void Raw(std::string_view t) {
+    p = Room();
+    Put(t);
+    used = static_cast<size_t>(p - buf.data());
+  }
+  void Begin() {
+    p = Room();
+    block += 10;
+    *p++ = 'N';
+    PutInt(block);
+    *p++ = ' ';
+  }
+  void End() {
+    *p++ = '\r';
+    *p++ = '\n';
+    used = static_cast<size_t>(p - buf.data());
+  }
+  void Block(std::string_view t) {
+    Begin();
+    Put(t);
+    End();
+  }
+  void G(std::string_view code) {
+    if (lastG.Is(code.data(), code.size())) return;
+    lastG.Set(code.data(), code.size());
+    Put(code);
+    *p++ = ' ';
+  }
+  void Axis(char addr, double v, Word& last, bool modal) {
+    char num[48];
+    const size_t n = static_cast<size_t>(PutNum3(num, v) - num);
+    if (modal && last.Is(num, n)) return;
+    last.Set(num, n);
+    *p++ = addr;
+    Put(std::string_view(num, n));
+    *p++ = ' ';
+  }
+  void Delta(char addr, double v) {
+    if (std::fabs(v) < 0.0005) return;
+    *p++ = addr;
+    p = PutNum3(p, v);
+    *p++ = ' ';
+  }
+  void F(short tool) {
+    const std::string_view f = tool == 1 ? "F3000 " : tool == 2 ? "F2000 " : "F1500 ";
+    if (lastF.Is(f.data(), f.size())) return;
+    lastF.Set(f.data(), f.size());
+    Put(f);
+  }
+  // "I.. J.. " of an arc.
+  void Centre(const Element& e) {
+    *p++ = 'I';
+    p = PutNum3(p, Round3(e.xc) - Round3(e.xs));
+    Put(" J");
+    p = PutNum3(p, Round3(e.yc) - Round3(e.ys));
+    *p++ = ' ';
+  }
+  void Forget() { lastG.n = lastX.n = lastY.n = lastF.n = 0; }
+  size_t Finish() {
+    buf.resize(used);
+    return used;
+  }
+};
+
+}  // namespace detail
+
+// WriteReference's text, byte for byte, written with std::to_chars and plain
+// copies into one buffer: what the bytes of the program cost by themselves.
+inline size_t WriteFastReference(const Layout& layout, std::string& buf) {
+  buf.resize(buf.capacity() > 4096 ? buf.capacity() : 4096);
+  detail::FastWriter w(buf);
+  w.Raw("%\r\nO1000 (Layout)\r\n(OPERATOR nobody)\r\n(BOARD 18 MM)\r\n");
+  w.Block("G90 G21 G17");
+  short tool = 0;
+  int on = 0;  // 1 on, 0 off, -1 not known (after a call)
+  bool placed = false;
+  double lx = 0, ly = 0;
+  std::vector<int> number(layout.subs.size(), 0);
+  std::vector<size_t> order;
+  auto off = [&] {
+    if (on != 0 && tool > 0) w.Block(tool == 2 ? "M09" : "M05");
+    on = 0;
+  };
+  for (const Element& e : layout.main) {
+    if (e.kind == Kind::Include) {
+      if (!number[static_cast<size_t>(e.sub)]) {
+        order.push_back(static_cast<size_t>(e.sub));
+        number[static_cast<size_t>(e.sub)] = 1000 + static_cast<int>(order.size());
+      }
+      const Element& first = layout.subs[static_cast<size_t>(e.sub)].front();
+      const double c = std::cos(e.angle), s = std::sin(e.angle);
+      const double px = e.xs + (c * first.xs - s * first.ys), py = e.ys + (s * first.xs + c * first.ys);
+      off();
+      w.Begin();
+      w.G("G00");
+      w.Axis('X', px, w.lastX, true);
+      w.Axis('Y', py, w.lastY, true);
+      w.End();
+      const int deg = static_cast<int>(std::lround(e.angle * 180.0 / detail::kPi));
+      if (deg != 0) {
+        w.Begin();
+        w.Put("G68 X");
+        w.p = detail::PutNum3(w.p, px);
+        w.Put(" Y");
+        w.p = detail::PutNum3(w.p, py);
+        w.Put(" R");
+        w.PutInt(deg);
+        w.Put(". ");
+        w.End();
+      }
+      w.Begin();
+      w.Put("M98 P");
+      w.PutInt(number[static_cast<size_t>(e.sub)]);
+      w.End();
+      if (deg != 0) w.Block("G69 ");
+      w.Block("G90 ");
+      w.Forget();
+      on = -1;
+      placed = false;
+      continue;
+    }
+    if (e.type != tool) {
+      off();
+      tool = e.type;
+      w.Begin();
+      w.Put("T");
+      w.PutInt(tool);
+      w.Put(tool == 1 ? " M06 (CUT)" : tool == 2 ? " M06 (CREASE)" : " M06");
+      w.End();
+    }
+    if (!placed || std::fabs(e.xs - lx) > 0.0005 || std::fabs(e.ys - ly) > 0.0005) {
+      off();
+      w.Begin();
+      w.G("G00");
+      w.Axis('X', e.xs, w.lastX, true);
+      w.Axis('Y', e.ys, w.lastY, true);
+      w.End();
+      placed = true;
+    }
+    if (on != 1) w.Block(tool == 2 ? "M07" : "M03");
+    on = 1;
+    w.Begin();
+    if (e.kind == Kind::Line) {
+      w.G("G01");
+      w.Axis('X', e.xe, w.lastX, true);
+      w.Axis('Y', e.ye, w.lastY, true);
+    } else {
+      w.G(e.radius > 0 ? "G02" : "G03");
+      w.Axis('X', e.xe, w.lastX, false);
+      w.Axis('Y', e.ye, w.lastY, false);
+      w.Centre(e);
+    }
+    w.F(tool);
+    w.End();
+    lx = e.xe;
+    ly = e.ye;
+  }
+  off();
+  w.Block("M30");
+  for (size_t k : order) {
+    w.p = w.Room();
+    w.Put("O");
+    w.PutInt(number[k]);
+    w.Put(" (Sub");
+    if (k < 10) *w.p++ = '0';
+    w.PutInt(static_cast<long>(k));
+    w.Put(")\r\n");
+    w.used = static_cast<size_t>(w.p - buf.data());
+    w.block = 0;
+    w.Forget();
+    w.Block("G91 ");
+    w.Block("T1 M06 (CUT)");
+    w.Block("G00 ");
+    w.Block("M03");
+    double px = layout.subs[k].front().xs, py = layout.subs[k].front().ys;
+    for (const Element& e : layout.subs[k]) {
+      w.Begin();
+      w.G(e.kind == Kind::Line ? "G01" : e.radius > 0 ? "G02" : "G03");
+      w.Delta('X', e.xe - px);
+      w.Delta('Y', e.ye - py);
+      if (e.kind != Kind::Line) w.Centre(e);
+      w.F(1);
+      w.End();
+      px = e.xe;
+      py = e.ye;
+    }
+    w.Block("M05");
+    w.Block("M99");
+  }
+  w.Raw("%\r\n");
+  return w.Finish();
 }
 
 }  // namespace qmrbench

@@ -3,6 +3,7 @@
 // read back by a small G-code reader of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -164,6 +165,22 @@ TEST_F(GenerationBench, JobsAreRepeatableAndTheReferenceWritesTextOfTheSameSize)
   const size_t refBytes = qmrbench::WriteReference(layout, ref);
   EXPECT_EQ(refBytes, ref.size());
   EXPECT_NEAR(static_cast<double>(refBytes) / static_cast<double>(a.bytes), 1.0, 0.05);
+}
+
+TEST_F(GenerationBench, TheToCharsReferenceWritesTheBytesOfTheSnprintfReference) {
+  // Both yardsticks must write the same text, or their times are not comparable.
+  for (const long n : {1L, 2000L, 30000L}) {
+    const qmrbench::Layout layout = qmrbench::MakeLayout(n, 5 + static_cast<uint64_t>(n));
+    std::string slow, fast;
+    const size_t slowBytes = qmrbench::WriteReference(layout, slow);
+    // A buffer that holds an earlier, longer text is rewritten, not appended to.
+    fast.assign(3 * slowBytes + 10000, '#');
+    const size_t fastBytes = qmrbench::WriteFastReference(layout, fast);
+    EXPECT_EQ(fastBytes, fast.size());
+    ASSERT_EQ(slowBytes, fastBytes) << n << " elements";
+    EXPECT_TRUE(slow == fast) << n << " elements: the texts differ at "
+                              << std::mismatch(slow.begin(), slow.end(), fast.begin()).first - slow.begin();
+  }
 }
 
 }  // namespace
