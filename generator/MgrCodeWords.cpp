@@ -3,6 +3,7 @@
 // words, the rotation and mirror words of sub-program calls, the fly code and
 // the library's own version.
 #include <cmath>
+#include <cstring>
 
 #include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
@@ -96,6 +97,56 @@ CString CTavrinMgr::GetInterpCodeText() {
   CString text;
   AppendExpandedText(*keyMemo, *key, text);
   return text;
+}
+
+// ---- mode codes of a compiled line
+
+bool CTavrinMgr::ResolveInterpStep(const CAtDirKeywords& kw, CLineStep& step) {
+  CBlockMemos& memo = m_blockMemos;
+  if (MemoBool(memo.bToolDependInterp, kBoolToolDependInterp, FALSE)) return false;
+  step.modal = kw.IsModal(MemoBool(memo.bICodesModal, KEY_bICodesModal, TRUE)) != FALSE;
+  return PlainTextOf(KEY_sRTCode, step.codes[0]) && PlainTextOf(KEY_sLTCode, step.codes[1]) &&
+         PlainTextOf(KEY_sCWCode, step.codes[2]) && PlainTextOf(KEY_sCCWCode, step.codes[3]);
+}
+
+bool CTavrinMgr::ResolveAbsIncStep(const CAtDirKeywords& kw, CLineStep& step) {
+  step.modal = kw.IsModal(MemoBool(m_blockMemos.bMCodeModal, KEY_bMCodeModal, TRUE)) != FALSE;
+  return PlainTextOf(KEY_sAbsCode, step.codes[0]) && PlainTextOf(KEY_sIncCode, step.codes[1]);
+}
+
+namespace {
+
+// A mode code as AppendAbsIncCode and AppendInterpCode write it.
+void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
+  if (bModal && !last.IsEmpty() && last.view() == code) return;
+  last.str().assign(code);
+  char* p = out.Room(code.size() + 1);
+  std::memcpy(p, code.data(), code.size());
+  p += code.size();
+  if (bSeparator) *p++ = ' ';
+  out.Commit(p);
+}
+
+}  // namespace
+
+void CTavrinMgr::PutInterpCode(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
+  // GetInterpCodeText's choice: 0 rapid, 1 line, 2 clockwise, 3 counter-clockwise.
+  int k = 1;
+  if (m_ctl.m_nMoveKind == 0) {
+    k = 0;
+  } else if (m_ctl.m_nMoveKind == 1) {
+    k = 1;
+  } else if (!m_ctl.m_bToolDown) {
+    k = 0;
+  } else {
+    const CNCData& cur = m_ctl.m_curItem.Get();
+    if (cur.IsArc()) k = cur.IsClockwise() ? 2 : 3;
+  }
+  PutModeCode(step.codes[k], step.modal, bSeparator, m_out.m_strLastInterp, out);
+}
+
+void CTavrinMgr::PutAbsIncCode(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
+  PutModeCode(step.codes[m_ctl.m_bAbsMode ? 0 : 1], step.modal, bSeparator, m_out.m_strLastAbsInc, out);
 }
 
 // ---- element values

@@ -48,12 +48,13 @@ namespace {
 
 // The decimals the axis words of axis 1 or 2 are written with; they are read
 // for every word, so they are kept while the tuning is unchanged.
-int AxisWordNDec(CTavrinMgr& m, int axis) {
-  const BOOL in = m.m_ctl.m_bInches ? TRUE : FALSE;
+int AxisWordNDecOf(CTavrinMgr& m, BOOL in, int axis) {
   const CString& key =
       axis == 1 ? (in ? KEY_IN_AX1_nNDec : KEY_MM_AX1_nNDec) : (in ? KEY_IN_AX2_nNDec : KEY_MM_AX2_nNDec);
   return m.m_memoAxisNDec[in][axis == 1 ? 0 : 1].Get(m.m_opts, [&m, &key] { return m.GetInt(key, 3); });
 }
+
+int AxisWordNDec(CTavrinMgr& m, int axis) { return AxisWordNDecOf(m, m.m_ctl.m_bInches ? TRUE : FALSE, axis); }
 
 }  // namespace
 
@@ -173,6 +174,130 @@ void CTavrinMgr::AppendEndAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& o
       *this,
       {2, m_ctl.m_curItem->GetEndY(), m_ctl.m_dLastY, &m_out.m_strLastAx2, &KEY_sAx2Addr, &m_blockMemos.sAx2Addr}, bAbs,
       bWord, bModal, out);
+}
+
+// ---- point words of a compiled line
+
+void CTavrinMgr::ResolveAxisFormats(CLineProgram& prog) {
+  for (int in = 0; in < 2; ++in)
+    for (int axis = 0; axis < 2; ++axis) {
+      prog.nDec[in][axis] = AxisWordNDecOf(*this, in, axis + 1);
+      prog.zero[in][axis] = ZeroLimit(prog.nDec[in][axis]);
+    }
+}
+
+bool CTavrinMgr::ResolvePointStep(const CAtDirKeywords& kw, CLineStep& step) {
+  CBlockMemos& memo = m_blockMemos;
+  const bool centre = step.point == CLineStep::kCentre;
+  step.abs = kw.HasKeyword(IDS_KW_INC) ? 0 : kw.HasKeyword(IDS_KW_ABS) ? 1 : -1;
+  step.word = kw.UseWord(TRUE) != FALSE;
+  step.modal = kw.IsModal(centre ? MemoBool(memo.bArcDataModal, KEY_bArcDataModal, TRUE)
+                                 : MemoBool(memo.bAxisDataModal, KEY_bAxisDataModal, TRUE)) != FALSE;
+  step.axis1 = kw.UseAxis1(TRUE) != FALSE;
+  step.axis2 = kw.UseAxis2(TRUE) != FALSE;
+  step.moveTo = !centre && kw.IsMoveTo(FALSE);
+  const CString* a1 = &KEY_sAx1Addr;
+  const CString* a2 = &KEY_sAx2Addr;
+  if (centre) {
+    a1 = &KEY_sCenAx1Addr;
+    a2 = &KEY_sCenAx2Addr;
+    // CalcArcCenOffsets' choice, made once.
+    step.cenFromAbs = 0;
+    if (!MemoBool(memo.bInAbsCenFromStart, KEY_bInAbsCenFromStart, TRUE)) {
+      if (MemoBool(memo.bInAbsCenFromEnd, KEY_bInAbsCenFromEnd, FALSE))
+        step.cenFromAbs = 1;
+      else if (MemoBool(memo.bInAbsCenIsAbs, KEY_bInAbsCenIsAbs, FALSE))
+        step.cenFromAbs = 2;
+    }
+    step.cenFromInc = !MemoBool(memo.bInIncCenFromStart, KEY_bInIncCenFromStart, TRUE) &&
+                              MemoBool(memo.bInIncCenFromEnd, KEY_bInIncCenFromEnd, FALSE)
+                          ? 1
+                          : 0;
+    step.cenIsAbs = MemoBool(memo.bInAbsCenIsAbs, KEY_bInAbsCenIsAbs, FALSE) != FALSE;
+  } else if (step.point == CLineStep::kStart && MemoBool(memo.bStartEndOnBlock, KEY_bStartEndOnBlock, FALSE)) {
+    a1 = &KEY_sAx1AddrStart;
+    a2 = &KEY_sAx2AddrStart;
+  }
+  return PlainTextOf(*a1, step.addr1) && PlainTextOf(*a2, step.addr2);
+}
+
+namespace {
+
+// An axis word written at p as AppendAxisWord writes it; returns its end.
+// The number goes where it stands in the word, behind room for the address,
+// so that a word left out costs no copy.
+char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec, BOOL trimZeros, BOOL trimDPoint,
+                  CString& last, const std::string& addr, bool bWord, bool bModal, bool sep) {
+  const size_t a = bWord ? addr.size() : 0;
+  char* num = p + a;
+  const size_t n = static_cast<size_t>(FormatNumberText(num, v, nDec, trimZeros, trimDPoint));
+  if (bModal) {
+    if (bAbsCompare) {
+      if (!last.IsEmpty() && last.view() == std::string_view(num, n)) return p;
+    } else if (std::fabs(v) < zero) {
+      return p;
+    }
+  }
+  std::string& s = last.str();
+  if (s.size() == n)
+    std::memcpy(s.data(), num, n);
+  else
+    s.assign(num, n);
+  if (a != 0) std::memcpy(p, addr.data(), a);
+  p = num + n;
+  if (sep) *p++ = ' ';
+  return p;
+}
+
+// Room for one axis word: its address, a number of FormatNumberText, a blank.
+constexpr size_t kAxisWordRoom = 400 + 1;
+
+}  // namespace
+
+void CTavrinMgr::PutPointWords(const CLineStep& step, const CLineProgram& prog, CBlockBuffer& out) {
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  const BOOL bAbs = step.abs >= 0 ? step.abs : m_ctl.m_bAbsMode;
+  const int in = m_ctl.m_bInches ? 1 : 0;
+  char* p = out.Room(2 * kAxisWordRoom + step.addr1.size() + step.addr2.size());
+  if (step.point == CLineStep::kCentre) {
+    if (!cur.IsArc()) return;
+    const double cx = cur.GetCenX(), cy = cur.GetCenY();
+    const int from = bAbs ? step.cenFromAbs : step.cenFromInc;
+    double i, j;
+    if (from == 2) {
+      i = cx;
+      j = cy;
+    } else if (from == 1) {
+      i = cx - cur.GetEndX();
+      j = cy - cur.GetEndY();
+    } else {
+      i = cx - cur.GetStartX();
+      j = cy - cur.GetStartY();
+    }
+    const bool compare = bAbs && step.cenIsAbs;
+    if (step.axis1)
+      p = PutAxisWord(p, i, compare, prog.zero[in][0], prog.nDec[in][0], m_bTrimZeros, m_bTrimDPoint,
+                      m_out.m_strLastCenAx1, step.addr1, step.word, step.modal, prog.separator);
+    if (step.axis2)
+      p = PutAxisWord(p, j, compare, prog.zero[in][1], prog.nDec[in][1], m_bTrimZeros, m_bTrimDPoint,
+                      m_out.m_strLastCenAx2, step.addr2, step.word, step.modal, prog.separator);
+    out.Commit(p);
+    return;
+  }
+  const bool start = step.point == CLineStep::kStart;
+  const double x = start ? cur.GetStartX() : cur.GetEndX();
+  const double y = start ? cur.GetStartY() : cur.GetEndY();
+  if (step.axis1)
+    p = PutAxisWord(p, bAbs ? x : x - m_ctl.m_dLastX, bAbs, prog.zero[in][0], prog.nDec[in][0], m_bTrimZeros,
+                    m_bTrimDPoint, m_out.m_strLastAx1, step.addr1, step.word, step.modal, prog.separator);
+  if (step.axis2)
+    p = PutAxisWord(p, bAbs ? y : y - m_ctl.m_dLastY, bAbs, prog.zero[in][1], prog.nDec[in][1], m_bTrimZeros,
+                    m_bTrimDPoint, m_out.m_strLastAx2, step.addr2, step.word, step.modal, prog.separator);
+  out.Commit(p);
+  if (step.moveTo) {
+    m_ctl.m_dLastX = x;
+    m_ctl.m_dLastY = y;
+  }
 }
 
 // ---- centre words

@@ -239,6 +239,12 @@ CTavrinMgr::DirectiveHandler CTavrinMgr::FindDirectiveHandler(std::string_view n
   return it != index.end() ? it->second->handler : nullptr;
 }
 
+UINT CTavrinMgr::FindDirectiveId(std::string_view name) {
+  const auto& index = DirectiveIndex();
+  auto it = index.find(name);
+  return it != index.end() ? it->second->id : 0;
+}
+
 CTavrinMgr::DirectiveAppender CTavrinMgr::FindDirectiveAppender(std::string_view name) {
   const auto& index = DirectiveIndex();
   auto it = index.find(name);

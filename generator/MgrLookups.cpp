@@ -61,6 +61,15 @@ void CTavrinMgr::AppendExpandedTextOf(CTextMemo& memo, const CString& key, CStri
   ExpandTemplateTextInto(*memo.text, out, memo.plain);
 }
 
+bool CTavrinMgr::PlainTextOf(const CString& key, std::string& text) {
+  text.clear();
+  const auto* item = dynamic_cast<const CTextKVItem*>(m_opts.Lookup(key));
+  if (item == nullptr || item->GetText().IsEmpty()) return true;
+  if (!IsPlainTemplateText(item->GetText())) return false;
+  text = item->GetText().str();
+  return true;
+}
+
 BOOL CTavrinMgr::GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport) {
   if (m_opts.GetMulti(key, lines)) return TRUE;
   if (bReport) ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_KEY) + key);

@@ -74,6 +74,41 @@ void CTavrinMgr::AppendSpeedWords(const CAtDirKeywords& kw, CString& out) {
   }
 }
 
+bool CTavrinMgr::ResolveSpeedStep(const CAtDirKeywords& kw, CLineStep& step) {
+  CBlockMemos& memo = m_blockMemos;
+  step.modal = kw.IsModal(MemoBool(memo.bSpeedModal, KEY_Speed_bModal, TRUE)) != FALSE;
+  step.speed1 = kw.UseAxis1(TRUE) != FALSE;
+  step.speed2 = MemoBool(memo.bSpeed2Params, KEY_Speed_b2Params, FALSE) && kw.UseAxis2(TRUE);
+  return PlainTextOf(KEY_Speed_sParam1Addr, step.addr1) && PlainTextOf(KEY_Speed_sParam2Addr, step.addr2);
+}
+
+namespace {
+
+void PutSpeedWord(const std::string& addr, const CString& speed, bool bSeparator, CBlockBuffer& out) {
+  if (speed.IsEmpty()) return;
+  out.Put(addr);
+  out.Put(speed.view());
+  if (bSeparator) out.Put(" ");
+}
+
+}  // namespace
+
+void CTavrinMgr::PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
+  if (step.speed1) {
+    CString s = CalcCurToolSpeed(TRUE);
+    // An unchanged first speed silences the whole word, the second included.
+    if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return;
+    m_out.m_strLastSpeed1 = s;
+    PutSpeedWord(step.addr1, s, bSeparator, out);
+  }
+  if (step.speed2) {
+    CString s = CalcCurToolSpeed(FALSE);
+    if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s) return;
+    m_out.m_strLastSpeed2 = s;
+    PutSpeedWord(step.addr2, s, bSeparator, out);
+  }
+}
+
 CString CTavrinMgr::CalcCurToolSpeed(BOOL bParam1) {
   const CString& prefix = ToolPrefixOf(m_out.m_nCurTool, FALSE);
   CString out;

@@ -3,6 +3,7 @@
 // expands the directive and run-time data words inside a line.
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -279,9 +280,22 @@ void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
   m_debug.Add(DEBUG_TEMPLATE, std::string_view(k.header), k.headerRef);
   if (const CTemplateLineArray* lines = k.lines) {
     const size_t count = lines->size();
+    if (k.programs.size() != count) {
+      k.programs.clear();
+      k.programs.resize(count);
+    }
     for (size_t i = 0; i < count; ++i) {
       const BOOL terminate = (k.bTerminate || i + 1 < count) ? TRUE : FALSE;
-      OutputTemplateLineOf((*lines)[i].get(), terminate, true);
+      const CTemplateLine* line = (*lines)[i].get();
+      // A line written while another is being made, or from inside an
+      // expansion, takes the general path.
+      if (line == nullptr || !m_bCompileLines || m_nLineDepth != 0 || m_nExpandDepth != 0) {
+        OutputTemplateLineOf(line, terminate, true);
+        continue;
+      }
+      std::unique_ptr<CLineProgram>& prog = k.programs[i];
+      if (!prog) prog = CompileLine(*line);
+      WriteLineProgram(*prog, terminate);
     }
   }
   if (k.bClearSpeed) {
@@ -451,6 +465,235 @@ void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate
       m_buffers.AddString(AppendBlockDelimiter(out));
   } else {
     m_strPendingBlock = out;
+  }
+}
+
+namespace {
+
+bool IsBlankOnly(std::string_view s) {
+  for (char c : s)
+    if (c != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CLineProgram> CTavrinMgr::CompileLine(const CTemplateLine& line) {
+  auto prog = std::make_unique<CLineProgram>();
+  const int bang = line.m_sText.Find('!');
+  if (bang == 0) {
+    prog->skip = true;
+    return prog;
+  }
+  prog->text = bang > 0 ? line.m_sText.Left(bang) : line.m_sText;
+  prog->separator = ReadUseSpace() != FALSE;
+  ResolveAxisFormats(*prog);
+  prog->nAddrPlain = PlainTextOf(KEY_sNWordAddr, prog->nAddr);
+  // The address, the digits of any int and a blank.
+  prog->front = prog->nAddrPlain ? prog->nAddr.size() + 16 : 0;
+  const CString& text = prog->text;
+  if (text.IsEmpty()) return prog;
+  if (IsPlainText(text)) {
+    CLineStep step;
+    step.text = text;
+    prog->steps.push_back(std::move(step));
+    return prog;
+  }
+  const CCompiledTexts::Text& compiled = CompiledText(*this, text);
+  prog->numbering = compiled.numbering;
+  for (const CCompiledTexts::Piece& piece : compiled.pieces) {
+    CLineStep step;
+    step.text = piece.text;
+    switch (piece.kind) {
+      case CCompiledTexts::Piece::Literal:
+        step.op = CLineStep::kText;
+        break;
+      case CCompiledTexts::Piece::RunTimeData:
+        step.op = CLineStep::kRunTimeData;
+        break;
+      case CCompiledTexts::Piece::Directive: {
+        const CAtDirKeywords& kw = *piece.kw;
+        step.op = CLineStep::kDirective;
+        const UINT id = piece.handler != nullptr ? FindDirectiveId(piece.text.view()) : 0;
+        switch (id) {
+          case 20301:  // @NBlockOff and @NBlockOn: applied by the pre-scan
+          case 20302:
+            step.op = CLineStep::kNothing;
+            break;
+          case 20201:
+            if (ResolveInterpStep(kw, step)) step.op = CLineStep::kInterp;
+            break;
+          case 20280:
+            if (ResolveAbsIncStep(kw, step)) step.op = CLineStep::kAbsInc;
+            break;
+          case 20202:  // @StartPtWords
+          case 20258:  // @IncludePtWords
+          case 20203:  // @EndPtWords
+          case 20204:  // @CenPtWords
+          case 20206:  // @ArcData, by centre
+            if (id == 20206 && (m_opts.IsArcByRad() || m_opts.IsArcBySub())) break;
+            step.point = id == 20203                  ? CLineStep::kEnd
+                         : id == 20204 || id == 20206 ? CLineStep::kCentre
+                                                      : CLineStep::kStart;
+            if (ResolvePointStep(kw, step)) step.op = CLineStep::kPoint;
+            break;
+          case 20236:
+            if (ResolveSpeedStep(kw, step)) step.op = CLineStep::kSpeed;
+            break;
+          case 20231:
+            step.op = CLineStep::kToolId;
+            break;
+          default:
+            break;
+        }
+        step.handler = piece.handler;
+        step.appender = piece.appender;
+        step.kw = std::make_shared<const CAtDirKeywords>(kw);
+        break;
+      }
+    }
+    prog->steps.push_back(std::move(step));
+  }
+  return prog;
+}
+
+void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
+  if (prog.skip) return;
+  const CString& text = prog.text;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(m_nLineDepth);
+  CBlockBuffer& w = m_blockBuf;
+  // The words go after room for the N word, which is made after them.
+  const size_t start = prog.front;
+  w.Resize(0);
+  w.Room(start);
+  w.Resize(start);
+  std::string_view block;
+  CString joined;  // a block whose front did not fit in that room
+  if (!text.IsEmpty()) {
+    int old = m_ctl.m_nBlockNum;
+    BOOL bSet = FALSE;
+    for (const CString& word : prog.numbering) ApplyBlockNumDirective(word, &bSet);
+    if (m_strPendingBlock.IsEmpty() && m_ctl.m_bBlockNumOn) {
+      const int inc = m_ctl.m_nBlockInc;
+      if (bSet) {
+        // A set number is raised to the next multiple of the increment.
+        const int n = m_ctl.m_nBlockNum;
+        long long r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), static_cast<double>(inc)));
+        if (r < n) r += inc;
+        m_ctl.m_nBlockNum = qmr::SaturateToInt(static_cast<double>(r));
+        old = n;
+      } else {
+        m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
+      }
+    }
+    // The expansion, as ExpandCompiledInto makes it.
+    if (!m_bExpandOverflow && m_nExpandWords <= kMaxExpandWords) {
+      if (m_nExpandDepth >= kMaxExpandDepth) {
+        m_bExpandOverflow = TRUE;
+        ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text);
+      } else {
+        CExpandDepthGuard guard(*this);
+        auto spent = [this, &text] {
+          m_nExpandWords = kMaxExpandWords + 1;
+          m_bExpandOverflow = TRUE;
+          ReportError(LoadResString(IDS_COULD_NOT_EVALUATE_WORD) + text.Left(kReportedChars));
+        };
+        for (const CLineStep& step : prog.steps) {
+          if (m_nExpandWords > kMaxExpandWords) break;
+          if (step.op != CLineStep::kText && ++m_nExpandWords > kMaxExpandWords) {
+            spent();
+            break;
+          }
+          // Once an expansion nested in this one ran over its bounds, plain
+          // texts expand to nothing: the dispatcher's path knows that.
+          const CLineStep::Op op = m_bExpandOverflow && step.kw ? CLineStep::kDirective : step.op;
+          switch (op) {
+            case CLineStep::kText:
+              w.Put(step.text.view());
+              break;
+            case CLineStep::kNothing:
+              break;
+            case CLineStep::kInterp:
+              PutInterpCode(step, prog.separator, w);
+              break;
+            case CLineStep::kAbsInc:
+              PutAbsIncCode(step, prog.separator, w);
+              break;
+            case CLineStep::kPoint:
+              PutPointWords(step, prog, w);
+              break;
+            case CLineStep::kSpeed:
+              PutSpeedWords(step, prog.separator, w);
+              break;
+            case CLineStep::kToolId:
+              if (m_out.m_nCurTool >= 1) {
+                char* p = w.Room(16);
+                w.Commit(std::to_chars(p, p + 16, m_out.m_nCurTool).ptr);
+              }
+              break;
+            case CLineStep::kDirective: {
+              CString r;
+              AppendResolvedDirective(step.handler, step.appender, step.text, *step.kw, r);
+              w.Put(r.view());
+              break;
+            }
+            case CLineStep::kRunTimeData:
+              w.Put(EvaluateRunTimeData(step.text).view());
+              break;
+          }
+          if (m_nExpandWords <= kMaxExpandWords && w.Size() - start > static_cast<size_t>(kMaxExpandedBytes)) spent();
+        }
+        if (m_nExpandWords > kMaxExpandWords) w.Resize(start);
+      }
+    }
+    const std::string_view words = w.View(start);
+    if (IsBlankOnly(words)) {
+      if (old >= 0) m_ctl.m_nBlockNum = old;
+      // A line whose words all came out empty writes nothing; a single
+      // character (a lone blank, say) is kept on purpose.
+      if (text.GetLength() > 1) return;
+    }
+    // What goes in front is made after the words, as their effects require.
+    if (!m_strPendingBlock.IsEmpty()) {
+      joined = m_strPendingBlock;
+      joined += words;
+      m_strPendingBlock.Empty();
+      block = joined.view();
+    } else if (m_ctl.m_bBlockNumOn) {
+      if (prog.nAddrPlain) {
+        char digits[16];
+        const size_t n =
+            static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, m_ctl.m_nBlockNum).ptr - digits);
+        const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
+        char* p = w.Data() + (start - len);
+        std::memcpy(p, prog.nAddr.data(), prog.nAddr.size());
+        std::memcpy(p + prog.nAddr.size(), digits, n);
+        if (prog.separator) p[len - 1] = ' ';
+        block = w.View(start - len);
+      } else {
+        AppendNWord(joined);
+        joined += words;
+        block = joined.view();
+      }
+    } else {
+      block = words;
+    }
+  } else {
+    block = w.View(start);
+  }
+
+  if (bTerminate) {
+    m_debug.Add(DEBUG_BLOCK, block);
+    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); }))
+      m_buffers.AddStdBlock(block);
+    else
+      m_buffers.AddString(AppendBlockDelimiter(CString(block)));
+  } else {
+    m_strPendingBlock = CString(block);
   }
 }
 

@@ -23,11 +23,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "generator/BufferMgr.h"
 #include "generator/ControllerState.h"
 #include "generator/DebugMgr.h"
 #include "generator/GeomMgr.h"
+#include "generator/LineProgram.h"
 #include "generator/NCData.h"
 #include "generator/Trans.h"
 #include "platform/CString.h"
@@ -113,6 +115,12 @@ class CTavrinMgr {
   struct CTemplateKeys;
   // The lines and flags of a template read already, written.
   void WriteTemplate(const CTemplateKeys& keys);
+  // A line of the tuning compiled into steps, and written from them; the
+  // same block as OutputTemplateLineOf(line, bTerminate, true) writes.
+  std::unique_ptr<CLineProgram> CompileLine(const CTemplateLine& line);
+  void WriteLineProgram(const CLineProgram& prog, BOOL bTerminate);
+  // False: every line takes the general path (tests compare the two).
+  bool m_bCompileLines = true;
   void OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate);
   // The same; bTuningLine: line is one of the tuning's own template lines,
   // which stay as they are while the tuning's version does.
@@ -158,6 +166,8 @@ class CTavrinMgr {
   // that name, or null when there is none.
   using DirectiveHandler = CString (*)(CTavrinMgr&, const CAtDirKeywords&);
   static DirectiveHandler FindDirectiveHandler(std::string_view name);
+  // The string-table id of that directive's name, 0 when there is none.
+  static UINT FindDirectiveId(std::string_view name);
   // EvaluateDirective of a word already split into its name and keywords.
   CString EvaluateResolvedDirective(DirectiveHandler handler, const CString& name, const CAtDirKeywords& kw);
   // The same directives writing their text at the end of out; null when the
@@ -198,6 +208,11 @@ class CTavrinMgr {
   void AppendCenAx1Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
   void AppendCenAx2Word(BOOL bAbs, BOOL bWord, BOOL bModal, CString& out);
   void CalcArcCenOffsets(BOOL bAbs, double* i, double* j);
+  // The point words as a compiled step (LineProgram.h): what the step reads
+  // of the tuning, then the words written with it.
+  bool ResolvePointStep(const CAtDirKeywords& kw, CLineStep& step);
+  void ResolveAxisFormats(CLineProgram& prog);
+  void PutPointWords(const CLineStep& step, const CLineProgram& prog, CBlockBuffer& out);
   CString FormatRadiusValue(BOOL bUnsigned);
   CString BuildRadius(BOOL bUnsigned, BOOL bWord, BOOL bModal);
   CString BuildSubtended(BOOL bAbs, BOOL bWord, BOOL bModal);
@@ -228,6 +243,14 @@ class CTavrinMgr {
   // The codes above appended to out.
   void AppendAbsIncCode(BOOL bModal, CString& out);
   void AppendInterpCode(BOOL bModal, CString& out);
+  // The same as compiled steps; false when the step needs the general path.
+  bool ResolveInterpStep(const CAtDirKeywords& kw, CLineStep& step);
+  bool ResolveAbsIncStep(const CAtDirKeywords& kw, CLineStep& step);
+  void PutInterpCode(const CLineStep& step, bool bSeparator, CBlockBuffer& out);
+  void PutAbsIncCode(const CLineStep& step, bool bSeparator, CBlockBuffer& out);
+  // The text of a key when it is plain (it expands to itself), "" for a key
+  // that holds no text; false when expanding it does more.
+  bool PlainTextOf(const CString& key, std::string& text);
   CString BuildLineType();
   CString BuildArcSign();
   CString BuildToolId();
@@ -259,6 +282,8 @@ class CTavrinMgr {
   // ---- speed words (MgrSpeed.cpp)
   CString BuildSpeedWords(const CAtDirKeywords& kw);
   void AppendSpeedWords(const CAtDirKeywords& kw, CString& out);
+  bool ResolveSpeedStep(const CAtDirKeywords& kw, CLineStep& step);
+  void PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuffer& out);
   CString CalcCurToolSpeed(BOOL bParam1);
   BOOL CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out);
   // CalcSpeed itself; CalcSpeed answers from a memo where it can.
@@ -307,6 +332,8 @@ class CTavrinMgr {
   CString m_strBlockScratch;
   // Where such a block is made again with its N word in front.
   CString m_strBlockFront;
+  // Where a compiled line makes its block.
+  CBlockBuffer m_blockBuf;
   int m_nLineDepth = 0;
   BOOL m_bTrimZeros = FALSE;
   BOOL m_bTrimDPoint = FALSE;
@@ -380,6 +407,8 @@ class CTavrinMgr {
     mutable CNCDebugMgr::CTextRef headerRef;  // where the debug list keeps it
     const CTemplateLineArray* lines = nullptr;
     BOOL bTerminate = TRUE, bClearSpeed = FALSE, bClearAbsInc = FALSE, bClearInterp = FALSE;
+    // The lines compiled, on their first use.
+    mutable std::vector<std::unique_ptr<CLineProgram>> programs;
   };
   // Texts split into their pieces once, with their directives looked up
   // (MgrTemplate.cpp); the same few template lines are expanded for every

@@ -1,0 +1,221 @@
+// Template lines written from their compiled steps and lines written by the
+// general path of the template engine give the same program, block for block,
+// and the same debug list, record for record, whatever the tuning asks of the
+// steps: keywords, modal flags, addresses that hold words, the bounds of an
+// expansion, unterminated lines, numbering inside a line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GenTestUtil.h"
+#include "generator/DebugMgr.h"
+#include "generator/TavrinMgr.h"
+#include "tuning/KVItemContainer.h"
+
+namespace {
+
+using JobSetup = std::function<void(CTavrinMgr&)>;
+
+struct Posted {
+  std::vector<std::vector<std::string>> buffers;
+  std::vector<std::pair<WORD, std::string>> debug;
+};
+
+Posted Post(const JobSetup& setup, bool compiled) {
+  CTavrinMgr mgr;
+  mgr.m_bCompileLines = compiled;
+  setup(mgr);
+  mgr.GenerateOutput();
+  Posted p;
+  for (int i = 0; i < mgr.m_debug.GetCount(); ++i) {
+    WORD code = 0;
+    CString text;
+    mgr.m_debug.GetAt(i, &code, &text);
+    p.debug.emplace_back(code, text.str());
+  }
+  p.buffers = gentest::TakeBuffers(mgr);
+  return p;
+}
+
+// Both paths, compared; the number of blocks written, so that a case that
+// writes nothing is seen.
+size_t ExpectSame(const JobSetup& setup, const std::string& what) {
+  const Posted general = Post(setup, false);
+  const Posted compiled = Post(setup, true);
+  EXPECT_EQ(compiled.buffers.size(), general.buffers.size()) << what;
+  for (size_t b = 0; b < general.buffers.size() && b < compiled.buffers.size(); ++b) {
+    const auto& g = general.buffers[b];
+    const auto& c = compiled.buffers[b];
+    EXPECT_EQ(c.size(), g.size()) << what << ", segment " << b + 1;
+    for (size_t i = 0; i < g.size() && i < c.size(); ++i)
+      if (c[i] != g[i]) {
+        ADD_FAILURE() << what << ", segment " << b + 1 << ", entry " << i << ": compiled \"" << c[i] << "\", general \""
+                      << g[i] << "\"";
+        break;
+      }
+  }
+  EXPECT_EQ(compiled.debug.size(), general.debug.size()) << what;
+  for (size_t i = 0; i < general.debug.size() && i < compiled.debug.size(); ++i)
+    if (compiled.debug[i] != general.debug[i]) {
+      ADD_FAILURE() << what << ", debug record " << i << ": compiled " << compiled.debug[i].first << " \""
+                    << compiled.debug[i].second << "\", general " << general.debug[i].first << " \""
+                    << general.debug[i].second << "\"";
+      break;
+    }
+  size_t blocks = 0;
+  for (const auto& b : general.buffers) blocks += b.size();
+  return blocks;
+}
+
+std::string Source(const std::string& path) { return std::string(QMR_SOURCE_DIR) + "/" + path; }
+
+// Lines, arcs both ways (one a full circle), a short arc, a placement turned
+// and one mirrored, a text, two tools and a tool without settings.
+const char* const kJob = R"(MAIN Job 0 0 0 0
+LINE 1 0 0 10 10 50 10 0 0
+LINE 1 0 0 50 10 50.0004 40 0 0
+ARC 1 0 0 50.0004 40 30 60 30 40 -20 0 0
+ARC 1 0 0 30 60 30 60 30 50 10 0 0
+ARC 1 0 0 30 60 30.0002 60.0001 30 59 1 0 0
+LINE 2 0 0 30 60 -12.5 -7.25 0 0
+LINE 2 0 0 -12.5 -7.25 -12.5 -7.25 0 0
+INCLUDE Part 100 100 0 0 1.5707963267948966 0 0
+INCLUDE Part 200 100 0 0 0 1 0
+LINE 7 0 0 0 0 5 5 0 0
+TEXT 1 0 10 10 20 10 10 0 0 10 5 HELLO
+ARC 2 0 0 5 5 15 5 10 5 -5 0 0
+SUB Part 0 0 0 0
+LINE 1 0 0 0 0 20 0 0 0
+ARC 1 0 0 20 0 25 5 20 5 -5 0 0
+LINE 1 0 0 25 5 0 0 0 0
+)";
+
+JobSetup WithTuning(const std::string& tuning, std::vector<std::pair<std::string, std::string>> texts,
+                    std::vector<std::pair<std::string, BOOL>> bools,
+                    std::vector<std::pair<std::string, std::vector<std::string>>> templates) {
+  return [=](CTavrinMgr& mgr) {
+    ASSERT_TRUE(gentest::LoadTuningFile(mgr, Source(tuning)));
+    for (const auto& [key, value] : texts) mgr.m_opts.SetText(key.c_str(), value.c_str(), 0);
+    for (const auto& [key, value] : bools) mgr.m_opts.SetBool(key.c_str(), value);
+    for (const auto& [name, lines] : templates) gentest::SetTemplate(mgr, name.c_str(), lines);
+    std::string error;
+    ASSERT_TRUE(gentest::LoadJobText(mgr, kJob, &error)) << error;
+  };
+}
+
+}  // namespace
+
+TEST(CompiledLines, EveryGoldenJobIsWrittenAlike) {
+  int jobs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QMR_TEST_DATA_DIR) + "/golden")) {
+    const std::string dir = entry.path().string() + "/";
+    if (!std::filesystem::exists(dir + "job.txt") || !std::filesystem::exists(dir + "tuning.tun")) continue;
+    ExpectSame(
+        [&dir](CTavrinMgr& mgr) {
+          ASSERT_TRUE(gentest::LoadTuningFile(mgr, dir + "tuning.tun"));
+          std::string error;
+          ASSERT_TRUE(gentest::LoadJobFile(mgr, dir + "job.txt", &error)) << error;
+        },
+        entry.path().filename().string());
+    ++jobs;
+  }
+  EXPECT_GE(jobs, 15);
+}
+
+TEST(CompiledLines, TheExampleTuningsWriteEveryLayoutAlike) {
+  for (const char* tuning : {"examples/iso-gcode.tun", "examples/radius-inch.tun"})
+    for (const char* layout : {"examples/mm-tray-layout.cf2", "examples/mm-bottle-layout.cf2",
+                               "tests/data/cff2/inch-arcs.cf2", "tests/data/cff2/inch-small-layout.cf2"}) {
+      const size_t blocks = ExpectSame(
+          [&](CTavrinMgr& mgr) {
+            ASSERT_TRUE(gentest::LoadTuningFile(mgr, Source(tuning)));
+            ASSERT_TRUE(mgr.ReadCF2File(Source(layout).c_str()));
+          },
+          std::string(tuning) + " with " + layout);
+      EXPECT_GT(blocks, 20u) << tuning << " with " << layout;
+    }
+}
+
+TEST(CompiledLines, OptionsTheStepsReadOnceAreReadAsTheGeneralPathReadsThem) {
+  const std::string iso = "examples/iso-gcode.tun";
+  const std::string radius = "examples/radius-inch.tun";
+  const std::vector<std::pair<std::string, JobSetup>> cases = {
+      {"as it is", WithTuning(iso, {}, {}, {})},
+      {"radius words in inches", WithTuning(radius, {}, {}, {})},
+      {"no blanks", WithTuning(iso, {}, {{"bUseSpace", FALSE}}, {})},
+      {"incremental", WithTuning(iso, {}, {{"bOutModeAbs", FALSE}, {"bOutModeInc", TRUE}}, {})},
+      {"inches", WithTuning(iso, {}, {{"bOutUnitsMetric", FALSE}, {"bOutUnitsInches", TRUE}}, {})},
+      {"nothing modal",
+       WithTuning(iso, {},
+                  {{"bICodesModal", FALSE}, {"bMCodeModal", FALSE}, {"bAxisDataModal", FALSE}, {"Speed_bModal", FALSE}},
+                  {})},
+      {"modal centre words", WithTuning(iso, {}, {{"bArcDataModal", TRUE}}, {})},
+      {"absolute centres",
+       WithTuning(iso, {}, {{"bArcDataModal", TRUE}, {"bInAbsCenFromStart", FALSE}, {"bInAbsCenIsAbs", TRUE}}, {})},
+      {"centres from the end", WithTuning(iso, {}, {{"bInAbsCenFromStart", FALSE}, {"bInAbsCenFromEnd", TRUE}}, {})},
+      {"incremental centres from the end",
+       WithTuning(iso, {}, {{"bOutModeAbs", FALSE}, {"bInIncCenFromStart", FALSE}, {"bInIncCenFromEnd", TRUE}}, {})},
+      {"start and end on the block",
+       WithTuning(iso, {{"sAx1AddrStart", "XS"}, {"sAx2AddrStart", "YS"}}, {{"bStartEndOnBlock", TRUE}}, {})},
+      {"codes by tool",
+       WithTuning(iso, {{"T1_sLTCode", "G1"}, {"T1_sCWCode", "G2"}}, {{"bToolDependInterp", TRUE}}, {})},
+      {"codes missing", WithTuning(iso, {{"sCWCode", ""}, {"sAbsCode", ""}, {"Speed_sParam1Addr", ""}}, {}, {})},
+      {"two speeds", WithTuning(iso, {{"Speed_sParam2Addr", "S"}, {"T1_Speed_P2_sV1", "12"}, {"T2_Speed_P2_sV1", "7"}},
+                                {{"Speed_b2Params", TRUE}}, {})},
+      {"addresses that hold words",
+       WithTuning(iso, {{"sAx1Addr", "<@ToolId>X"}, {"sCenAx2Addr", "J<@LineType>="}, {"sLTCode", "G<@ToolId>"}}, {},
+                  {})},
+      {"an N word that holds a word", WithTuning(iso, {{"sNWordAddr", "N<@ToolId>:"}}, {}, {})},
+      {"no N address", WithTuning(iso, {{"sNWordAddr", ""}}, {}, {})},
+      {"a speed address that holds a word", WithTuning(iso, {{"Speed_sParam1Addr", "<@ToolId>F"}}, {}, {})},
+      {"arcs by radius", WithTuning(iso, {{"sRadArcAddr", "R"}}, {{"bArcByCen", FALSE}, {"bArcByRad", TRUE}}, {})},
+      {"keywords",
+       WithTuning(iso, {}, {},
+                  {{"Line_",
+                    {"<@InterpCode[NONMODAL]><@EndPtWords[INC,DATA]><@SpeedWords[A2,MODAL]>",
+                     "<@EndPtWords[A2,ABS,MOVETO]>!a comment", "!only a comment", "", " ",
+                     "<@StartPtWords[A1,NONMODAL,WORD]>T<@ToolId>"}},
+                   {"Arc_",
+                    {"<@InterpCode><@ArcData[INC]><@EndPtWords[A1]>", "<@CenPtWords[ABS,NONMODAL]>",
+                     "<@CenPtWords[INC,A2,MODAL]><@SpeedWords[NONMODAL]>"}},
+                   {"Move_", {"<@AbsIncCode[NONMODAL]><@InterpCode><@StartPtWords[MOVETO]>", "<@IncludePtWords>"}}})},
+      {"mode codes with the tool up", WithTuning(iso, {}, {},
+                                                 {{"T1_ToolOff_", {"<@InterpCode[NONMODAL]>M05"}},
+                                                  {"T2_ToolOff_", {"<@InterpCode>M09<@AbsIncCode>"}},
+                                                  {"MainTerm_", {"<@InterpCode[NONMODAL]><@EndPtWords>M30"}}})},
+      {"unterminated lines", WithTuning(iso, {}, {{"Line_bTerminiate", FALSE}, {"T1_ToolOn_bTerminiate", FALSE}}, {})},
+      {"numbering inside lines",
+       WithTuning(iso, {}, {},
+                  {{"T1_ToolOn_", {"<@NBlockOn[SETTO(7),INCBY(3)]>M03<@NBlockOff>", "<@NBlockOn[INCBY(5)]>(ON)"}},
+                   {"T2_ToolOn_", {"<@NBlockOff>M07", "<@NBlockOn>M07"}}})},
+      {"a block delimiter of the tuning", WithTuning(iso, {{"sBlockDelim", ";chr(13)chr(10)"}},
+                                                     {{"bBlockDelimStd", FALSE}, {"bBlockDelimCus", TRUE}}, {})},
+      {"run-time data and unknown words",
+       WithTuning(iso, {}, {}, {{"Line_", {"<@InterpCode><@EndPtWords>(<RTD(1)>)<@NoSuchWord><RTD(9)>"}}})},
+      {"errors not written", WithTuning(iso, {}, {{"bErrorsAsComments", FALSE}}, {})},
+  };
+  for (const auto& [what, setup] : cases) EXPECT_GT(ExpectSame(setup, what), 10u) << what;
+}
+
+TEST(CompiledLines, TheBoundsOfAnExpansionCutTheLineAsTheyCutItInTheGeneralPath) {
+  const std::string iso = "examples/iso-gcode.tun";
+  const std::string many(70000, 'A');
+  std::string words;
+  for (int i = 0; i < 4100; ++i) words += "<@ToolId>";
+  const std::vector<std::pair<std::string, JobSetup>> cases = {
+      // An option text that names itself runs to the depth bound in the
+      // middle of a line: the plain texts after it expand to nothing.
+      {"nested too deep",
+       WithTuning(iso, {{"sMetricCode", "<@UnitsCode[NONMODAL]>"}}, {},
+                  {{"Line_",
+                    {"<@InterpCode><@UnitsCode[NONMODAL]><@EndPtWords>X<@SpeedWords><@AbsIncCode[NONMODAL]>",
+                     "<@EndPtWords><@InterpCode[NONMODAL]>"}}})},
+      {"too many bytes", WithTuning(iso, {}, {}, {{"Line_", {"<@EndPtWords>" + many + "<@SpeedWords>", "M" + many}}})},
+      {"too many words", WithTuning(iso, {}, {}, {{"Line_", {"<@InterpCode>" + words, "<@EndPtWords>"}}})},
+  };
+  for (const auto& [what, setup] : cases) ExpectSame(setup, what);
+}
