@@ -1,6 +1,7 @@
 #include "generator/ControllerState.h"
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -119,6 +120,15 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
 }
 
 void CNCControllerState::AdvanceBlockNum(UINT inc) {
+  // A number on its increment's grid goes up by the increment: what the
+  // rounding below gives, without it.
+  if (inc > 0 && inc <= static_cast<UINT>(INT_MAX)) {
+    const int step = static_cast<int>(inc);
+    if (m_nBlockNum % step == 0 && m_nBlockNum <= INT_MAX - step) {
+      m_nBlockNum += step;
+      return;
+    }
+  }
   // The increment is taken as unsigned; the sum is formed without wrapping and
   // every conversion back to int saturates.
   const double step = static_cast<double>(inc);

@@ -16,10 +16,18 @@ constexpr double kGeomTol = 0.0005;
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// std::trunc without the library call: below 2^52 in magnitude the whole part
+// goes through a 64-bit integer exactly, and the sign is put back for a zero
+// whole part; larger magnitudes are whole already (or not numbers).
+double Trunc(double q) {
+  if (std::fabs(q) < 0x1p52) return std::copysign(static_cast<double>(static_cast<long long>(q)), q);
+  return std::trunc(q);
+}
+
 }  // namespace
 
 double Pow10(double n) {
-  if (n >= 0.0 && n <= 22.0 && n == std::trunc(n)) return kPow10[static_cast<int>(n)];
+  if (n >= 0.0 && n <= 22.0 && n == Trunc(n)) return kPow10[static_cast<int>(n)];
   return std::pow(10.0, n);
 }
 
@@ -123,7 +131,7 @@ double RoundToMultiple(double v, double step) {
   double i = 0.0;
   double f;
   if (std::isfinite(q)) {
-    i = std::trunc(q);
+    i = Trunc(q);
     f = q - i;
   } else {
     f = std::modf(q, &i);
@@ -144,12 +152,12 @@ double ScaleAndRound(double v, double factor, int nDec) {
 
 double NextMultipleUp(double v, double step) {
   if (step == 0.0) return v;
-  return (std::trunc(v / step) + 1.0) * step;
+  return (Trunc(v / step) + 1.0) * step;
 }
 
 double TruncToMultiple(double v, double step) {
   if (step == 0.0) return v;
-  return std::trunc(v / step) * step;
+  return Trunc(v / step) * step;
 }
 
 double NextUpToDecimals(double v, int nDec) {
@@ -227,7 +235,7 @@ double Period(BOOL bDegrees) { return bDegrees ? 360.0 : 360.0 * kPi / 180.0; }
 
 // a minus a whole number of periods (the quotient truncated toward zero). The
 // quotient stays a double so that huge angles cannot overflow an int.
-double ReduceByPeriods(double a, double period) { return a - std::trunc(a / period) * period; }
+double ReduceByPeriods(double a, double period) { return a - Trunc(a / period) * period; }
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "generator/ControllerState.h"
 #include "generator/NCData.h"
+#include "platform/Numbers.h"
+#include "tuning/Helpers.h"
 #include "tuning/TavrinOpts.h"
 
 TEST(ControllerState, StartValues) {
@@ -25,14 +28,40 @@ TEST(ControllerState, AdvanceBlockNumMovesToTheNextMultiple) {
     int from;
     UINT inc;
     int to;
-  } cases[] = {{0, 10, 10}, {12, 10, 20}, {15, 10, 20}, {20, 10, 30}, {-5, 10, 10}, {7, 0, 7}, {-50, 10, -40},
-               {INT_MAX - 3, 10, INT_MAX}};
+  } cases[] = {{0, 10, 10},  {12, 10, 20}, {15, 10, 20},   {20, 10, 30},
+               {-5, 10, 10}, {7, 0, 7},    {-50, 10, -40}, {INT_MAX - 3, 10, INT_MAX}};
   for (const auto& c : cases) {
     CNCControllerState ctl;
     ctl.m_nBlockNum = c.from;
     ctl.AdvanceBlockNum(c.inc);
     EXPECT_EQ(ctl.m_nBlockNum, c.to) << c.from << " + " << c.inc;
   }
+}
+
+TEST(ControllerState, AdvanceBlockNumOnTheGridIsTheRoundingForm) {
+  // The rounding form for every number: the next multiple above the number
+  // rounded to the increment, saturated.
+  auto rounded = [](int n, UINT inc) {
+    const double step = static_cast<double>(inc);
+    const int r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), step));
+    if (r > n) return r;
+    const double sum = static_cast<double>(static_cast<long long>(n) + static_cast<long long>(inc));
+    return qmr::SaturateToInt(RoundToMultiple(sum, step));
+  };
+  const UINT incs[] = {1, 2, 3, 5, 7, 10, 100, 1000, 65536, INT_MAX, 1u << 31, UINT_MAX};
+  std::vector<int> from;
+  for (int n = -2100; n <= 2100; ++n) from.push_back(n);
+  for (int d = 0; d <= 1100; ++d) {
+    from.push_back(INT_MAX - d);
+    from.push_back(INT_MIN + d);
+  }
+  for (UINT inc : incs)
+    for (int n : from) {
+      CNCControllerState ctl;
+      ctl.m_nBlockNum = n;
+      ctl.AdvanceBlockNum(inc);
+      ASSERT_EQ(ctl.m_nBlockNum, rounded(n, inc)) << n << " + " << inc;
+    }
 }
 
 TEST(ControllerState, ToolDirectionInDegrees) {
