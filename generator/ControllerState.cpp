@@ -37,6 +37,14 @@ bool SameTrans(const CTrans& a, const CTrans& b) {
          a.m_nDecY == b.m_nDecY && a.m_bRotateFirst == b.m_bRotateFirst && a.m_bLengthUsesX == b.m_bLengthUsesX;
 }
 
+// Where a spare copy of e's class is kept; -1 for the classes not kept.
+int SpareKind(const CNCData& e) {
+  if (e.IsLine()) return 0;
+  if (e.IsArc()) return 1;
+  if (e.IsInclude()) return 2;
+  return -1;
+}
+
 // Both null, or both elements that transform alike.
 bool SameSource(const CNCData* asked, const CNCData* made) {
   if (asked == nullptr || made == nullptr) return asked == made;
@@ -73,13 +81,31 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   // only once both sources are made.
   std::unique_ptr<CNCData> spareA = std::move(m_made.cur);
   std::unique_ptr<CNCData> spareB = nextIsCur ? nullptr : std::move(m_made.next);
-  auto make = [&spareA, &spareB](const CNCData& from) {
+  auto make = [this, &spareA, &spareB](const CNCData& from) {
     if (spareA && from.CloneInto(*spareA)) return std::move(spareA);
     if (spareB && from.CloneInto(*spareB)) return std::move(spareB);
+    const int kind = SpareKind(from);
+    if (kind >= 0)
+      for (std::unique_ptr<CNCData>& spare : m_spares[kind])
+        if (spare && from.CloneInto(*spare)) return std::move(spare);
     return from.Clone();
+  };
+  // What is not taken is kept for the next copies.
+  auto keep = [this](std::unique_ptr<CNCData>& left) {
+    if (!left) return;
+    const int kind = SpareKind(*left);
+    if (kind >= 0)
+      for (std::unique_ptr<CNCData>& spare : m_spares[kind])
+        if (!spare) {
+          spare = std::move(left);
+          return;
+        }
+    left.reset();
   };
   std::unique_ptr<CNCData> curSource = nextIsCur ? std::move(m_made.next) : (cur ? make(*cur) : nullptr);
   std::unique_ptr<CNCData> nextSource = next ? make(*next) : nullptr;
+  keep(spareA);
+  keep(spareB);
   spareA = std::move(m_curItem.m_pData);
   spareB = nextIsCur ? nullptr : std::move(m_nextItem.m_pData);
 
@@ -117,6 +143,8 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   m_made.curChanges = m_curItem.GetChanges();
   m_made.nextChanges = m_nextItem.GetChanges();
   m_made.valid = true;
+  keep(spareA);
+  keep(spareB);
 }
 
 void CNCControllerState::AdvanceBlockNum(UINT inc) {

@@ -77,6 +77,10 @@ class CNCControllerState {
     unsigned curChanges = 0, nextChanges = 0;
     bool valid = false;
   };
+  // Copies no longer held, kept to take the next copies of their class
+  // (lines, arcs, placements), two of each: they follow one another in any
+  // order.
+  std::unique_ptr<CNCData> m_spares[3][2];
   bool MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const;
   CMade m_made;
 };

@@ -269,11 +269,25 @@ double PerpendicularAngle(double x1, double y1, double x2, double y2, double /*u
   return SideOfLine(x1, y1, x2, y2, x3, y3) >= 0.0 ? a + kPi / 2.0 : a - kPi / 2.0;
 }
 
+namespace {
+
+// RoundToMultiple(d, tol) < tol for a distance d and a tolerance tol > 0: the
+// quotient is clearly below a half, or at least one, for all but distances
+// near half the tolerance, which take the division.
+bool RoundsToNoStep(double d, double tol) {
+  if (std::isfinite(tol)) {
+    if (d < 0.25 * tol) return true;
+    if (d >= tol) return false;
+  }
+  return RoundToMultiple(d, tol) < tol;
+}
+
+}  // namespace
+
 BOOL PointsCoincide(double x1, double y1, double x2, double y2, double tolX, double tolY) {
   if (!(tolX > kGeomTol)) tolX = kGeomTol;
   if (!(tolY > kGeomTol)) tolY = kGeomTol;
-  return (RoundToMultiple(std::fabs(x1 - x2), tolX) < tolX && RoundToMultiple(std::fabs(y1 - y2), tolY) < tolY) ? TRUE
-                                                                                                                : FALSE;
+  return (RoundsToNoStep(std::fabs(x1 - x2), tolX) && RoundsToNoStep(std::fabs(y1 - y2), tolY)) ? TRUE : FALSE;
 }
 
 namespace {

@@ -68,3 +68,32 @@ TEST(RoundingFast, DecimalStepsAreTheQuotients) {
       ASSERT_TRUE(SameBits(RoundToDecimals(v, n), PlainRoundToMultiple(v, step))) << n << " " << v;
   }
 }
+
+TEST(RoundingFast, PointsCoincideIsTheRoundingForm) {
+  // The documented test: both offsets round to no step of their tolerance
+  // (tolerances below 0.0005 count as 0.0005).
+  auto plain = [](double x1, double y1, double x2, double y2, double tolX, double tolY) {
+    if (!(tolX > 0.0005)) tolX = 0.0005;
+    if (!(tolY > 0.0005)) tolY = 0.0005;
+    return PlainRoundToMultiple(std::fabs(x1 - x2), tolX) < tolX &&
+           PlainRoundToMultiple(std::fabs(y1 - y2), tolY) < tolY;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> tols = {0.0, -1.0, 0.0005, 0.001, 0.0001, 0.01, 0.1, 1.0, 1e-9, 1e6, inf, std::nan("")};
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> offsets = {0.0, -0.0, inf, -inf, std::nan("")};
+  for (double tol : {0.0005, 0.001, 0.01, 0.1, 1.0, 1e6})
+    for (double k : {0.25, 0.5, 1.0})
+      for (double d : {k * tol, std::nextafter(k * tol, 0.0), std::nextafter(k * tol, 2.0 * tol)}) offsets.push_back(d);
+  for (int i = 0; i < 4000; ++i) offsets.push_back(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 12) - 6));
+  for (double tol : tols)
+    for (double dx : offsets)
+      for (double dy : {0.0, 0.0002, 0.4e-3, 0.7e-3, 2.0}) {
+        const double x = 12.5, y = -3.25;
+        ASSERT_EQ(PointsCoincide(x, y, x + dx, y + dy, tol, tol) != FALSE, plain(x, y, x + dx, y + dy, tol, tol))
+            << dx << " " << dy << " " << tol;
+        ASSERT_EQ(PointsCoincide(x, y, x + dy, y - dx, 0.001, tol) != FALSE, plain(x, y, x + dy, y - dx, 0.001, tol))
+            << dx << " " << dy << " " << tol;
+      }
+}
