@@ -94,15 +94,21 @@ void PutSpeedWord(const std::string& addr, const CString& speed, bool bSeparator
 }  // namespace
 
 void CTavrinMgr::PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
+  CString scratch;
+  auto speed = [this, &scratch](BOOL bParam1) -> const CString& {
+    if (const CString* known = KnownSpeedText(bParam1)) return *known;
+    scratch = CalcCurToolSpeed(bParam1);
+    return scratch;
+  };
   if (step.speed1) {
-    CString s = CalcCurToolSpeed(TRUE);
+    const CString& s = speed(TRUE);
     // An unchanged first speed silences the whole word, the second included.
     if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return;
     m_out.m_strLastSpeed1 = s;
     PutSpeedWord(step.addr1, s, bSeparator, out);
   }
   if (step.speed2) {
-    CString s = CalcCurToolSpeed(FALSE);
+    const CString& s = speed(FALSE);
     if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s) return;
     m_out.m_strLastSpeed2 = s;
     PutSpeedWord(step.addr2, s, bSeparator, out);
@@ -132,7 +138,40 @@ struct CTavrinMgr::CSpeedMemo {
   unsigned long long version = ~0ull;
   BOOL trimZeros = FALSE, trimDPoint = FALSE;
   std::vector<Entry> entries;
+  // The entry of the tool asked for last, by parameter.
+  int lastTool[2] = {-2, -2};
+  size_t lastEntry[2] = {0, 0};
 };
+
+const CString* CTavrinMgr::KnownSpeedText(BOOL bParam1) {
+  // CalcSpeed's answer from its memo, without the copies, where CalcSpeed
+  // would answer from it: inside an expansion within its bounds, for a speed
+  // worked out already.
+  if (!m_pSpeedMemo || m_bExpandOverflow || m_nExpandWords > kExpandWordLimit || m_nExpandDepth < 1 ||
+      m_nExpandDepth >= 8)
+    return nullptr;
+  CSpeedMemo& memo = *m_pSpeedMemo;
+  if (memo.version != m_opts.GetVersion() || memo.trimZeros != m_bTrimZeros || memo.trimDPoint != m_bTrimDPoint)
+    return nullptr;
+  const int p = bParam1 ? 0 : 1;
+  const BOOL param1 = bParam1 ? TRUE : FALSE;
+  const int tool = m_out.m_nCurTool;
+  const CString& prefix = ToolPrefixOf(tool, FALSE);
+  if (prefix.IsEmpty()) return nullptr;
+  auto is = [&](const CSpeedMemo::Entry& x) { return x.param1 == param1 && x.prefix == prefix; };
+  if (memo.lastTool[p] != tool || memo.lastEntry[p] >= memo.entries.size() || !is(memo.entries[memo.lastEntry[p]])) {
+    size_t found = memo.entries.size();
+    for (size_t i = 0; i < memo.entries.size(); ++i)
+      if (is(memo.entries[i])) found = i;
+    if (found == memo.entries.size()) return nullptr;
+    memo.lastTool[p] = tool;
+    memo.lastEntry[p] = found;
+  }
+  const CSpeedMemo::Entry& e = memo.entries[memo.lastEntry[p]];
+  if (!e.fixed || !e.known || (e.sepArcs && m_ctl.m_curItem->IsArc())) return nullptr;
+  static const CString kNoSpeed;
+  return e.ok ? &e.out : &kNoSpeed;
+}
 
 BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out) {
   if (toolPrefix.IsEmpty()) return FALSE;

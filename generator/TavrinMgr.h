@@ -284,6 +284,8 @@ class CTavrinMgr {
   void AppendSpeedWords(const CAtDirKeywords& kw, CString& out);
   bool ResolveSpeedStep(const CAtDirKeywords& kw, CLineStep& step);
   void PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuffer& out);
+  // CalcCurToolSpeed's text when its memo holds it; null when not.
+  const CString* KnownSpeedText(BOOL bParam1);
   CString CalcCurToolSpeed(BOOL bParam1);
   BOOL CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out);
   // CalcSpeed itself; CalcSpeed answers from a memo where it can.
