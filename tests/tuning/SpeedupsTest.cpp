@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 #include "tuning/KVItemContainer.h"
 #include "tuning/TavrinOpts.h"
@@ -238,6 +239,31 @@ TEST(FormatNumberFast, AgreesWithPrintf) {
         const bool tz = trim & 1, tp = trim & 2;
         ASSERT_EQ(FormatNumber(v, nDec, tz, tp).str(), PrintfNumber(v, nDec, tz, tp)) << "v=" << v << " nDec=" << nDec;
       }
+}
+
+TEST(FormatNumberFast, WholeNumberFormsAgreeWithPrintf) {
+  // 4545: "%d" of the truncated value; 0: "%d." and the trims.
+  std::mt19937_64 rng(7);
+  std::vector<double> values = {0.0,          -0.0,          0.5,           -0.5,  0.99,   -0.99,  1.0,
+                                -1.0,         9.5,           10.0,          99.9,  100.0,  -100.0, 2147483647.0,
+                                2147483648.0, -2147483648.0, -2147483649.0, 1e300, -1e300, NAN};
+  for (long long t = 1; t <= 1000000000000LL; t *= 10)
+    for (long long d : {-1LL, 0LL, 1LL}) {
+      values.push_back(static_cast<double>(t + d));
+      values.push_back(-static_cast<double>(t + d));
+    }
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 20000; ++i) values.push_back(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 12)));
+  for (double v : values) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d", qmr::SaturateToInt(v));
+    ASSERT_EQ(FormatNumber(v, NDEC_INTEGER, TRUE, TRUE).str(), buf) << v;
+    for (int trim = 0; trim < 4; ++trim) {
+      std::string s = std::string(buf) + ".";
+      if (trim & 2) s.pop_back();
+      ASSERT_EQ(FormatNumber(v, 0, trim & 1, trim & 2).str(), s) << v;
+    }
+  }
 }
 
 }  // namespace
