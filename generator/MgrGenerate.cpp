@@ -271,16 +271,26 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
   if (cur->IsArc()) {
     const BOOL bInches = m_ctl.m_bInches;
     // The key names are crossed over; stored tunings rely on it.
-    const double maxOrd = bInches ? GetReal(KEY_rMaxOrdMM, 1e8) : GetReal(KEY_rMaxOrdIN, 1e8);
-    // A word is too large for the machine whatever its sign.
+    const double maxOrd = bInches ? MemoReal(m_blockMemos.rMaxOrd[1], KEY_rMaxOrdMM, 1e8)
+                                  : MemoReal(m_blockMemos.rMaxOrd[0], KEY_rMaxOrdIN, 1e8);
+    // A word is too large for the machine whatever its sign. Its value lies
+    // within a unit of its last place of the number it is written from
+    // (whole-number words truncate): a number clearly below the limit makes
+    // a word below it, without the word being written and read back.
+    auto clearlyBelow = [](double v, double limit) { return std::fabs(v) + 1.0 < limit; };
     bool bTooLarge;
     if (m_opts.IsArcByRad()) {
-      bTooLarge = std::fabs(WordValue(FormatRadiusValue(TRUE))) >= m_opts.GetLinearFactor(bInches) * maxOrd;
+      const double limit = m_opts.GetLinearFactor(bInches) * maxOrd;
+      bTooLarge =
+          !clearlyBelow(m_ctl.m_curItem->GetRadius(), limit) && std::fabs(WordValue(FormatRadiusValue(TRUE))) >= limit;
     } else {
       double i = 0.0, j = 0.0;
       CalcArcCenOffsets(m_ctl.m_bAbsMode, &i, &j);
-      bTooLarge = std::fabs(WordValue(FormatAx1Value(i))) >= m_opts.GetAx1Factor(bInches) * maxOrd ||
-                  std::fabs(WordValue(FormatAx2Value(j))) >= m_opts.GetAx2Factor(bInches) * maxOrd;
+      const double limit1 = m_opts.GetAx1Factor(bInches) * maxOrd;
+      const double limit2 = m_opts.GetAx2Factor(bInches) * maxOrd;
+      bTooLarge =
+          !(clearlyBelow(i, limit1) && clearlyBelow(j, limit2)) &&
+          (std::fabs(WordValue(FormatAx1Value(i))) >= limit1 || std::fabs(WordValue(FormatAx2Value(j))) >= limit2);
     }
     if (bTooLarge) {
       FacetArcByTol(cur, GetReal(KEY_rFacetTolMM, 0.01), &facets);

@@ -370,6 +370,7 @@ class CTavrinMgr {
     CTuningMemo<BOOL> bStartEndOnBlock, bAxisDataModal, bArcDataModal, bInAbsCenFromStart, bInAbsCenFromEnd,
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
     CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
+    CTuningMemo<double> rMaxOrd[2];  // [inch]: rMaxOrdIN for millimetres, rMaxOrdMM for inches, as read
   } m_blockMemos;
   // Options the numbering and the rotation word of every placement read.
   struct CIncludeMemos {

@@ -90,6 +90,27 @@ TEST(Generate, LargeCentreOffsetsAreFacetedWhateverTheirSign) {
   EXPECT_NE(GenerateJob(inch2, {"REAL rMaxOrdMM 1", "BOOL bOutUnitsInches true"}, job).find("LINE"), std::string::npos);
 }
 
+TEST(Generate, TheLimitOfAnArcIsTheWordAsItIsWritten) {
+  // A centre offset just below the limit that rounds up to it on the output
+  // grid is faceted; one that stays below is written as an arc.
+  struct Case {
+    double cx;
+    const char* ndec;
+    bool faceted;
+  } cases[] = {{49.9996, "3", true},  {49.9994, "3", false}, {49.96, "1", true},    {49.94, "1", false},
+               {49.9, "4545", true},  {49.4, "4545", false}, {-49.9996, "3", true}, {-49.9994, "3", false},
+               {49.99999, "0", true}, {49.4, "0", false},    {48.9999, "3", false}, {49.0001, "3", false}};
+  for (const Case& c : cases) {
+    const std::string cx = std::to_string(c.cx);
+    const std::string job =
+        "MAIN M 0 0 1 1\nARC 1 0 0 0 0 0 0 " + cx + " 0 " + std::to_string(std::fabs(c.cx)) + " 0 0\n";
+    CTavrinMgr m;
+    const std::string out =
+        GenerateJob(m, {"REAL rMaxOrdIN 50", "REAL rFacetTolMM 5", std::string("INT MM_AX1_nNDec ") + c.ndec}, job);
+    EXPECT_EQ(out.find("LINE") != std::string::npos, c.faceted) << c.cx << " nDec " << c.ndec << "\n" << out;
+  }
+}
+
 TEST(Generate, LargeRadiusIsFacetedWithArcsByRadius) {
   CTavrinMgr m;
   const std::string out =
