@@ -25,11 +25,13 @@ void CNCDebugMgr::Add(WORD code, CString&& text, DWORD value) { Append(code, tex
 void CNCDebugMgr::NewListStamp() { m_nListStamp = qmr::NextSerial(); }
 
 void CNCDebugMgr::Add(WORD code, std::string_view text, CTextRef& ref) {
-  if (code == DEBUG_BLOCK || ref.list != m_nListStamp || ref.id >= m_interned.size() || m_interned[ref.id] != text) {
+  // The same bytes in the same place as before need no comparison.
+  if (code == DEBUG_BLOCK || ref.list != m_nListStamp || ref.id >= m_interned.size() ||
+      m_interned[ref.id].size() != text.size() || (ref.text != text.data() && m_interned[ref.id] != text)) {
     Append(code, text, kNoValue);
     if (code == DEBUG_BLOCK || text.size() > kInternMaxLen) return;
     auto it = m_internIds.find(text);
-    if (it != m_internIds.end()) ref = CTextRef{m_nListStamp, it->second};
+    if (it != m_internIds.end()) ref = CTextRef{m_nListStamp, it->second, text.data()};
     return;
   }
   // The record Append would write for an interned text.

@@ -41,10 +41,13 @@ class CNCDebugMgr {
     Append(code, text ? std::string_view(text) : std::string_view(), value);
   }
   // A text added again and again (a template header): where the list keeps
-  // it, remembered by the caller so that it is not looked up every time.
+  // it, remembered by the caller so that it is not looked up every time. The
+  // caller keeps the text in one place, unchanged, for as long as it uses the
+  // reference: the same bytes at the same address are not compared again.
   struct CTextRef {
     unsigned long long list = 0;  // the list it belongs to; 0 none yet
     uint32_t id = 0;
+    const char* text = nullptr;  // the text it was made for, where the caller keeps it
   };
   void Add(WORD code, std::string_view text, CTextRef& ref);
   // Copies kind and text of record i (either pointer may be NULL). Throws
