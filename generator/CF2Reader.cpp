@@ -1,6 +1,10 @@
 #include "generator/CF2Reader.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -10,17 +14,66 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
+using Words = std::vector<std::string_view>;
+
+// The words of a line as the record reader splits it: runs of characters
+// other than blanks, tabs and commas.
+void SplitRecord(std::string_view line, Words& words) {
+  words.clear();
+  size_t i = 0;
+  const size_t n = line.size();
+  auto sep = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  while (i < n) {
+    while (i < n && sep(line[i])) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    while (i < n && !sep(line[i])) ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+}
+
+// f of the word as a C string, as the readers of numbers take it.
+template <class F>
+auto OfWord(std::string_view w, F&& f) {
+  char buf[64];
+  if (w.size() < sizeof buf) {
+    std::memcpy(buf, w.data(), w.size());
+    buf[w.size()] = '\0';
+    return f(buf);
+  }
+  const std::string s(w);
+  return f(s.c_str());
+}
+
+// CString::CompareNoCase(name) == 0 for the word: up to a NUL, ASCII case
+// folded.
+bool IsNoCase(std::string_view w, const char* name) {
+  const size_t nul = w.find('\0');
+  if (nul != std::string_view::npos) w = w.substr(0, nul);
+  const size_t len = std::strlen(name);
+  if (w.size() != len) return false;
+  for (size_t i = 0; i < len; ++i) {
+    const unsigned char a = static_cast<unsigned char>(w[i]), b = static_cast<unsigned char>(name[i]);
+    if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+  }
+  return true;
+}
+
 class CF2Parser {
  public:
   CF2Parser(CNCGeomMgr& geom, const CF2UnitsCallback& units) : m_geom(geom), m_units(units) {}
 
   // Returns true when the record takes the following line as its text.
-  bool Record(const CStringArray& w, const CString* nextLine);
+  bool Record(const Words& w, const std::string_view* nextLine);
 
  private:
-  double Real(const CStringArray& w, size_t i) const { return qmr::Atof(w[i].c_str()); }
-  int Int(const CStringArray& w, size_t i) const { return qmr::Atoi(w[i].c_str()); }
-  double Length(const CStringArray& w, size_t i) const { return Real(w, i) * m_scale; }
+  double Real(const Words& w, size_t i) const {
+    return OfWord(w[i], [](const char* s) { return qmr::Atof(s); });
+  }
+  int Int(const Words& w, size_t i) const {
+    return OfWord(w[i], [](const char* s) { return qmr::Atoi(s); });
+  }
+  double Length(const Words& w, size_t i) const { return Real(w, i) * m_scale; }
   void SetUnits(double scale, BOOL inches) {
     m_scale = scale;
     if (m_units) m_units(inches);
@@ -32,23 +85,23 @@ class CF2Parser {
   double m_scale = 1.0;  // to millimetres
 };
 
-bool CF2Parser::Record(const CStringArray& w, const CString* nextLine) {
+bool CF2Parser::Record(const Words& w, const std::string_view* nextLine) {
   const size_t n = w.size();
   if (n < 1) return false;
-  const CString& rec = w[0];
+  const std::string_view rec = w[0];
 
-  if (rec.CompareNoCase("MAIN") == 0) {
-    if (n >= 2) m_mainName = w[1];
+  if (IsNoCase(rec, "MAIN")) {
+    if (n >= 2) m_mainName = CString(w[1]);
   } else if (rec == "UR") {
     if (n >= 3) m_geom.StartMain(m_mainName, Length(w, 1) * 0.5, Length(w, 2) * 0.5, 1, 1);
   } else if (rec == "SUB") {
-    if (n >= 2) m_geom.StartSub(w[1], 0.0, 0.0, 1, 1);
+    if (n >= 2) m_geom.StartSub(CString(w[1]), 0.0, 0.0, 1, 1);
   } else if (rec == "C") {
     // C,name,x,y,angle,sx,sy: the angle in degrees, a negative scale factor
     // mirrors its axis.
     if (n >= 7)
-      m_geom.AddInclude(w[1], Length(w, 2), Length(w, 3), 0.0, 0.0, Real(w, 4) * kDegree, Real(w, 5) < 0.0 ? 1 : 0,
-                        Real(w, 6) < 0.0 ? 1 : 0);
+      m_geom.AddInclude(CString(w[1]), Length(w, 2), Length(w, 3), 0.0, 0.0, Real(w, 4) * kDegree,
+                        Real(w, 5) < 0.0 ? 1 : 0, Real(w, 6) < 0.0 ? 1 : 0);
   } else if (rec == "UI") {
     // Unit records stand alone on their line in real files.
     SetUnits(25.4, TRUE);
@@ -58,7 +111,8 @@ bool CF2Parser::Record(const CStringArray& w, const CString* nextLine) {
     // The following line is the text, whether or not the record is complete.
     if (n < 2) return false;
     if (n >= 9 && nextLine)
-      m_geom.AddText(0, 0, Length(w, 4), Length(w, 5), 0.0, 0.0, 1.0, Real(w, 6), 0.0, 1.0, Int(w, 7), *nextLine);
+      m_geom.AddText(0, 0, Length(w, 4), Length(w, 5), 0.0, 0.0, 1.0, Real(w, 6), 0.0, 1.0, Int(w, 7),
+                     CString(*nextLine));
     return true;
   } else if (rec == "A") {
     // A,pointage,type,-,xs,ys,xe,ye,xc,yc,dir,bridges,bridgeWidth with dir 1
@@ -82,24 +136,56 @@ bool CF2Parser::Record(const CStringArray& w, const CString* nextLine) {
   return false;
 }
 
-}  // namespace
-
-void ReadCF2Lines(CNCGeomMgr& geom, const CStringList& lines, const CF2UnitsCallback& setAutoUnitsToInches) {
+// Reads the records of lines given one after the other by next(line), which
+// returns false after the last.
+template <class Next>
+void ReadRecords(CNCGeomMgr& geom, const CF2UnitsCallback& units, Next&& next) {
   geom.RemoveAll();
-  CF2Parser parser(geom, setAutoUnitsToInches);
-  CStringArray words;
-  for (auto it = lines.begin(); it != lines.end(); ++it) {
-    CString text = *it;
-    text.Replace(',', ' ');
-    SplitWords(text, words, FALSE);
-    auto next = std::next(it);
-    if (parser.Record(words, next != lines.end() ? &*next : nullptr) && next != lines.end()) it = next;
+  CF2Parser parser(geom, units);
+  Words words;
+  std::string_view line, following;
+  bool have = next(line);
+  while (have) {
+    SplitRecord(line, words);
+    const bool more = next(following);
+    if (parser.Record(words, more ? &following : nullptr) && more) {
+      have = next(line);
+    } else {
+      line = following;
+      have = more;
+    }
   }
 }
 
+}  // namespace
+
+void ReadCF2Lines(CNCGeomMgr& geom, const CStringList& lines, const CF2UnitsCallback& setAutoUnitsToInches) {
+  auto it = lines.begin();
+  ReadRecords(geom, setAutoUnitsToInches, [&](std::string_view& line) {
+    if (it == lines.end()) return false;
+    line = it->view();
+    ++it;
+    return true;
+  });
+}
+
 BOOL ReadCF2File(CNCGeomMgr& geom, const CString& path, const CF2UnitsCallback& setAutoUnitsToInches) {
-  CStringList lines;
-  if (!qmr::ReadTextFileLines(path, lines)) return FALSE;
-  ReadCF2Lines(geom, lines, setAutoUnitsToInches);
+  // The whole file, then its lines in place, as ReadTextFileLines splits them.
+  std::string data;
+  if (!qmr::ReadTextFile(path, data)) return FALSE;
+  size_t at = 0;
+  ReadRecords(geom, setAutoUnitsToInches, [&](std::string_view& line) {
+    if (at >= data.size()) return false;
+    size_t end = data.find('\n', at);
+    const bool last = end == std::string::npos;
+    if (last) end = data.size();
+    size_t stop = end;
+    if (stop > at && data[stop - 1] == '\r') --stop;
+    // A last line without its line end counts only when it holds something.
+    if (last && end == at) return false;
+    line = std::string_view(data).substr(at, stop - at);
+    at = last ? data.size() : end + 1;
+    return true;
+  });
   return TRUE;
 }

@@ -34,6 +34,20 @@ bool ReadTextFileLines(const CString& path, std::list<CString>& lines) {
   return true;
 }
 
+bool ReadTextFile(const CString& path, std::string& data) {
+  data.clear();
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
+  if (std::ferror(f.get())) {
+    data.clear();
+    return false;
+  }
+  return true;
+}
+
 bool WriteTextFileLines(const CString& path, const std::list<CString>& lines) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!f) return false;

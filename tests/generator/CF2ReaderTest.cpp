@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "TestUtil.h"
 #include "generator/ArcTransform.h"
 #include "generator/CF2Reader.h"
+#include "platform/TextFile.h"
 #include "tuning/Helpers.h"
 
 namespace {
@@ -356,4 +358,64 @@ TEST_F(CF2Reader, BridgedArcsOfTheSmallLayout) {
     }
   }
   EXPECT_GT(bridged, 0);
+}
+
+namespace {
+
+// Every program and element with every field, the numbers bit for bit.
+std::string DumpGeometry(CNCGeomMgr& g) {
+  std::string s;
+  char b[64];
+  for (int p = 0; p < g.GetGeomDataCount(); ++p) {
+    s += "|" + g.GetGeomDataName(p).str();
+    for (int j = 0; j < g.GetDataCount(p); ++j) {
+      const CNCData* e = g.GetData(p, j);
+      s += " " + std::to_string(e->IsLine() + 2 * e->IsArc() + 4 * e->IsText() + 8 * e->IsInclude()) + ":" +
+           std::to_string(e->GetType()) + ":" + std::to_string(e->GetLineType()) + ":" +
+           std::to_string(e->GetBridgeNum()) + ":" + std::to_string(e->GetMirrorX() + 2 * e->GetMirrorY());
+      for (double d :
+           {e->GetStartX(), e->GetStartY(), e->GetEndX(), e->GetEndY(), e->GetCenX(), e->GetCenY(), e->GetRadius(),
+            e->GetCutWidth(), e->GetBridgeWidth(), e->GetAngle(), e->GetTextHeight(), e->GetTextRotation()}) {
+        std::snprintf(b, sizeof b, ",%a", d);
+        s += b;
+      }
+      s += ":" + e->GetName().str() + ":" + e->GetText().str();
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST_F(CF2Reader, AFileReadsAsItsLinesRead) {
+  using namespace std::string_literals;
+  // Line ends of every kind, a last line without one, separators in runs,
+  // NUL bytes, names in any case, a text record at the very end.
+  const std::string texts[] = {
+      "MAIN,A\r\nUM\r\nUR,10,20\r\nL,1,2,0,1,2,3,4,0,0\n\nL,\t1 ,, 2,0,5,6,7,8,1,0.5\r\r\nT,1,1,0,2,3,45,7,0\nHello\r",
+      "UM\rUR,1,1\nMAIN,D\nUR,1,1\nT,1,1,0,2,3,45,7,0\r\n",
+      "main,B\nUI\nUR 4 4\nA,0,1,0,1,0,0,1,0,0,-1,0,0\nSUB,S\0x,\nC,S\0x,1,1,90,-1,1\nMAIN\0,C\nT,1,1,0,2,3,45,7,0"s,
+      "\n\r\n\r",
+      "MAIN,C\nUR,1,1\nL,0,1,0,00000000000000000000000000000000000000000000000000000000000000000000012.25,2,3,4,0,0\n"
+      "L,0,1,0,\v1,\f,1e,0x1A,0,0\nT,1",
+  };
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(Read(text));
+    const std::vector<BOOL> fileUnits = m_units;
+    const std::string fromFile = DumpGeometry(m_geom);
+    CStringList lines;
+    ASSERT_TRUE(qmr::ReadTextFileLines((m_dir + "/layout.cf2").c_str(), lines));
+    m_units.clear();
+    ReadCF2Lines(m_geom, lines, [this](BOOL inches) { m_units.push_back(inches); });
+    EXPECT_EQ(DumpGeometry(m_geom), fromFile) << text;
+    EXPECT_EQ(m_units, fileUnits) << text;
+    m_units.clear();
+  }
+  // What the first of them holds.
+  ASSERT_TRUE(Read(texts[0]));
+  ASSERT_EQ(m_geom.GetGeomDataCount(), 1);
+  ASSERT_EQ(m_geom.GetDataCount(0), 3);
+  EXPECT_DOUBLE_EQ(m_geom.GetData(0, 1)->GetStartX(), 5.0);
+  EXPECT_DOUBLE_EQ(m_geom.GetData(0, 1)->GetBridgeWidth(), 0.5);
+  EXPECT_EQ(m_geom.GetData(0, 2)->GetText(), "Hello");
 }
