@@ -58,27 +58,6 @@ constexpr CatalogueEntry kMessages[] = {
 #include "resources/strings_messages.inc"
 };
 
-// True when text holds the literal pieces of a message, split at its printf
-// fields, in order.
-bool HoldsMessage(std::wstring_view text, std::string_view message) {
-  size_t from = 0;
-  while (!message.empty()) {
-    size_t field = message.find('%');
-    while (field != std::string_view::npos && field + 1 < message.size() && message[field + 1] == '%')
-      field = message.find('%', field + 2);
-    const std::string_view piece = message.substr(0, field);
-    if (!piece.empty()) {
-      const std::wstring wide(piece.begin(), piece.end());
-      const size_t at = text.find(wide, from);
-      if (at == std::wstring_view::npos) return false;
-      from = at + wide.size();
-    }
-    if (field == std::string_view::npos) break;
-    message.remove_prefix(std::min(message.size(), field + 2));
-  }
-  return true;
-}
-
 // The first word of a line, split at blanks as the readers split it.
 std::string_view FirstWord(std::string_view line, size_t* words) {
   std::string_view first;
@@ -96,6 +75,23 @@ std::string_view FirstWord(std::string_view line, size_t* words) {
   return first;
 }
 
+// f(line) for the lines of data as SplitLines splits them, until f returns
+// true; whether it did.
+template <class F>
+bool ForEachLine(std::string_view data, F&& f) {
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t end = data.find('\n', start);
+    const size_t next = end == std::string_view::npos ? data.size() : end + 1;
+    if (end == std::string_view::npos) end = data.size();
+    size_t stop = end;
+    if (stop > start && data[stop - 1] == '\r') --stop;
+    if (f(data.substr(start, stop - start))) return true;
+    start = next;
+  }
+  return false;
+}
+
 std::string ListOf(const std::vector<std::string>& items) {
   std::string list;
   for (const std::string& s : items) list += (list.empty() ? "" : ", ") + s;
@@ -109,21 +105,22 @@ std::string ListOf(const std::vector<std::string>& items) {
 bool HoldsTuningLine(std::string_view data) {
   static constexpr std::string_view kTypeWords[] = {"BOOL", "INT", "REAL", "TEXT", "T_EXPR", "R_EXPR", "MULTI"};
   static constexpr std::string_view kDefinitionWords[] = {"UPD", "MSG", "ROW", "COL", "DATASETDEF", "DSD"};
-  for (const std::string& line : SplitLines(data)) {
+  return ForEachLine(data, [](std::string_view line) {
     size_t words = 0;
     const std::string_view first = FirstWord(line, &words);
     for (std::string_view w : kTypeWords)
       if (first == w && words >= 3) return true;
     for (std::string_view w : kDefinitionWords)
       if (first == w && words >= 2) return true;
-  }
-  return false;
+    return false;
+  });
 }
 
 bool HoldsCff2Record(std::string_view data) {
   static constexpr std::string_view kRecords[] = {"SUB", "L", "A", "C", "T", "UM", "UI", "UR"};
-  for (const std::string& line : SplitLines(data)) {
-    std::string text = line;
+  // Line by line up to the first record, not the whole layout at once.
+  return ForEachLine(data, [](std::string_view line) {
+    std::string text(line);
     for (char& c : text)
       if (c == ',') c = ' ';
     size_t words = 0;
@@ -135,13 +132,62 @@ bool HoldsCff2Record(std::string_view data) {
     }
     for (std::string_view r : kRecords)
       if (first == r) return true;
-  }
-  return false;
+    return false;
+  });
 }
 
+namespace {
+
+// A message of the catalogue as the literal pieces between its printf fields,
+// widened once, and their length together: an entry holds the message when it
+// holds the pieces in order, so one shorter than that holds none.
+struct WideMessage {
+  std::vector<std::wstring> pieces;
+  size_t length = 0;
+};
+
+const std::vector<WideMessage>& WideMessages() {
+  static const std::vector<WideMessage> table = [] {
+    std::vector<WideMessage> t;
+    for (const CatalogueEntry& entry : kMessages) {
+      WideMessage m;
+      std::string_view message = entry.text;
+      while (!message.empty()) {
+        size_t field = message.find('%');
+        while (field != std::string_view::npos && field + 1 < message.size() && message[field + 1] == '%')
+          field = message.find('%', field + 2);
+        const std::string_view piece = message.substr(0, field);
+        if (!piece.empty()) {
+          m.pieces.emplace_back(piece.begin(), piece.end());
+          m.length += piece.size();
+        }
+        if (field == std::string_view::npos) break;
+        message.remove_prefix(std::min(message.size(), field + 2));
+      }
+      t.push_back(std::move(m));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 bool IsGenerationMessage(std::wstring_view entry) {
-  for (const CatalogueEntry& m : kMessages)
-    if (HoldsMessage(entry, m.text)) return true;
+  for (const WideMessage& m : WideMessages()) {
+    if (entry.size() < m.length) continue;
+    size_t from = 0;
+    bool all = true;
+    for (const std::wstring& piece : m.pieces) {
+      const size_t at = entry.find(piece, from);
+      if (at == std::wstring_view::npos) {
+        all = false;
+        break;
+      }
+      from = at + piece.size();
+    }
+    if (all) return true;
+  }
   return false;
 }
 
@@ -149,7 +195,7 @@ bool IsGenerationMessage(std::wstring_view entry) {
 
 SegmentWriter::SegmentWriter(std::wstring dwellMarker, Encoding enc) : m_marker(std::move(dwellMarker)), m_enc(enc) {}
 
-void SegmentWriter::Emit(std::wstring_view text) { m_bytes += Encode(text, m_enc); }
+void SegmentWriter::Emit(std::wstring_view text) { EncodeAppend(m_bytes, text, m_enc); }
 
 void SegmentWriter::Put(std::wstring_view entry) {
   if (entry.empty()) return;
@@ -404,8 +450,14 @@ bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, 
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::filesystem::path name =
-        "." + target.filename().string() + "." + IntText(::getpid()) + "-" + IntText(attempt) + ".tmp";
+    std::string base = ".";
+    base += target.filename().string();
+    base += '.';
+    base += IntText(::getpid());
+    base += '-';
+    base += IntText(attempt);
+    base += ".tmp";
+    const std::filesystem::path name(base);
     temp = (target.parent_path() / name).string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
@@ -432,13 +484,16 @@ bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, 
     if (!more) break;
     wchar_t* raw = nullptr;
     m_api.Qmr_GetOutputBuffer(&raw);
-    const std::wstring entry = Take(raw);
+    // Read in place, then freed. The length prefix counts: a block may hold
+    // NUL characters.
+    const std::wstring_view entry = raw ? std::wstring_view(raw, m_api.QmrBstrLen(raw)) : std::wstring_view();
     if (IsGenerationMessage(entry)) {
       size_t end = entry.size();
       while (end > 0 && (entry[end - 1] == L'\r' || entry[end - 1] == L'\n')) --end;
-      m_messages.push_back({path, Show(std::wstring_view(entry).substr(0, end))});
+      m_messages.push_back({path, Show(entry.substr(0, end))});
     }
     writer.Put(entry);
+    if (raw) m_api.QmrBstrFree(raw);
     if (ok && writer.Bytes().size() >= 65536) {
       ok = WriteAll(f.get(), writer.Bytes());
       if (!ok) err = errno;

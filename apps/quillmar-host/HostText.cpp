@@ -65,10 +65,20 @@ std::wstring Cp1252ToWide(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+void AppendCp1252(std::string& out, std::wstring_view text) {
+  const size_t at = out.size();
+  out.resize(at + text.size());
+  char* p = out.data() + at;
+  for (wchar_t w : text) *p++ = WideToByte(w);
+}
+
+}  // namespace
+
 std::string WideToCp1252(std::wstring_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (wchar_t w : text) out += WideToByte(w);
+  AppendCp1252(out, text);
   return out;
 }
 
@@ -89,9 +99,10 @@ std::wstring Utf8ToWide(std::string_view bytes) {
   return out;
 }
 
-std::string WideToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
+namespace {
+
+void AppendUtf8(std::string& out, std::wstring_view text) {
+  out.reserve(out.size() + text.size());
   for (wchar_t w : text) {
     auto cp = static_cast<std::uint32_t>(w);
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = '?';
@@ -111,6 +122,13 @@ std::string WideToUtf8(std::wstring_view text) {
       out += static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+}
+
+}  // namespace
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string out;
+  AppendUtf8(out, text);
   return out;
 }
 
@@ -130,6 +148,13 @@ std::wstring Decode(std::string_view bytes, Encoding enc) {
 
 std::string Encode(std::wstring_view text, Encoding enc) {
   return enc == Encoding::Utf8 ? WideToUtf8(text) : WideToCp1252(text);
+}
+
+void EncodeAppend(std::string& out, std::wstring_view text, Encoding enc) {
+  if (enc == Encoding::Utf8)
+    AppendUtf8(out, text);
+  else
+    AppendCp1252(out, text);
 }
 
 std::wstring ArgToWide(std::string_view arg) { return IsValidUtf8(arg) ? Utf8ToWide(arg) : Cp1252ToWide(arg); }

@@ -24,6 +24,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 std::wstring Decode(std::string_view bytes, Encoding enc);
 std::string Encode(std::wstring_view text, Encoding enc);
+// Encode(text, enc) appended to out.
+void EncodeAppend(std::string& out, std::wstring_view text, Encoding enc);
 
 // Command-line text: UTF-8 when it is valid UTF-8, else Windows-1252.
 std::wstring ArgToWide(std::string_view arg);

@@ -415,6 +415,34 @@ TEST(HostInputs, WhatCountsAsATuningLineAndAsACff2Record) {
   EXPECT_FALSE(HoldsCff2Record("LINE,1,2\nTEXT sAx1Addr X\n"));
 }
 
+TEST(IsGenerationMessage, EveryMessageOfTheCatalogueAndNothingShortOfIt) {
+  // Each message as the generation writes it (fields filled, inside the
+  // comment brackets), and the same with a piece cut short.
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"Could not evaluate: @Nmae", L"Could not evaluat: @Nmae"},
+      {L"ERROR: BLOCK NUM NOT SET", L"ERROR: BLOCK NUM NOT"},
+      {L"WARNING: Short arc being treated as short line", L"WARNING: Short arc being treated as short lin"},
+      {L"WARNING: zero radius arc being treated as zero length line", L"WARNING: zero radius arc"},
+      {L"WARNING: Text is not supported.", L"WARNING: Text is not supported"},
+      {L"WARNING: type 12 maps to tool 0.  Line ignored.", L"WARNING: type 12 maps to tool 0.  Line ignore"},
+      {L"WARNING: type 3 maps to tool 0.  Arc ignored.", L"WARNING: type 3 maps to tool 0. Arc ignored."},
+      {L"Text ignored in incremental mode", L"Text ignored in incremental"},
+      {L"maxratio: 1.500000  ratio: 0.250000", L"maxratio: 1.500000 ratio: 0.250000"},
+      {L"Warning: Applying tool offsets. This will not be correct if this subprogram is called with a mirror or a "
+       L"rotation.",
+       L"Warning: Applying tool offsets."},
+  };
+  for (const auto& [message, cut] : cases) {
+    EXPECT_TRUE(IsGenerationMessage(message)) << Show(message);
+    EXPECT_TRUE(IsGenerationMessage(L"(" + message + L")\r\n")) << Show(message);
+    EXPECT_FALSE(IsGenerationMessage(L"(" + cut + L")\r\n")) << Show(cut);
+  }
+  // The pieces in another order are no message.
+  EXPECT_FALSE(IsGenerationMessage(L"ratio: 1.0  maxratio: 2.0"));
+  EXPECT_FALSE(IsGenerationMessage(L""));
+  EXPECT_FALSE(IsGenerationMessage(L"N10 G01 X12.5 Y-3. F3000 \r\n"));
+}
+
 // What the generation wrote as messages reaches standard error too, with
 // the file it is in and the count.
 TEST_F(HostJobTest, MessagesOfTheGenerationAreReportedWithTheirCount) {
