@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,10 +147,21 @@ struct WideMessage {
   size_t length = 0;
 };
 
-const std::vector<WideMessage>& WideMessages() {
-  static const std::vector<WideMessage> table = [] {
-    std::vector<WideMessage> t;
+struct WideCatalogue {
+  std::vector<WideMessage> messages;  // each text once
+  // The characters a message can start with: an entry without any of them
+  // holds none. Empty when a message starts with a character beyond ASCII.
+  bool first[128] = {};
+  bool firstKnown = true;
+};
+
+const WideCatalogue& WideMessages() {
+  static const WideCatalogue table = [] {
+    WideCatalogue c;
+    std::vector<WideMessage>& t = c.messages;
+    std::set<std::string_view> seen;
     for (const CatalogueEntry& entry : kMessages) {
+      if (!seen.insert(entry.text).second) continue;
       WideMessage m;
       std::string_view message = entry.text;
       while (!message.empty()) {
@@ -164,9 +176,18 @@ const std::vector<WideMessage>& WideMessages() {
         if (field == std::string_view::npos) break;
         message.remove_prefix(std::min(message.size(), field + 2));
       }
+      if (m.pieces.empty()) {
+        c.firstKnown = false;  // a message of fields alone can be anything
+      } else {
+        const auto f = static_cast<std::uint32_t>(m.pieces.front().front());
+        if (f < 128)
+          c.first[f] = true;
+        else
+          c.firstKnown = false;
+      }
       t.push_back(std::move(m));
     }
-    return t;
+    return c;
   }();
   return table;
 }
@@ -174,7 +195,19 @@ const std::vector<WideMessage>& WideMessages() {
 }  // namespace
 
 bool IsGenerationMessage(std::wstring_view entry) {
-  for (const WideMessage& m : WideMessages()) {
+  const WideCatalogue& catalogue = WideMessages();
+  if (catalogue.firstKnown) {
+    bool any = false;
+    for (wchar_t ch : entry) {
+      const auto c = static_cast<std::uint32_t>(ch);
+      if (c < 128 && catalogue.first[c]) {
+        any = true;
+        break;
+      }
+    }
+    if (!any) return false;
+  }
+  for (const WideMessage& m : catalogue.messages) {
     if (entry.size() < m.length) continue;
     size_t from = 0;
     bool all = true;

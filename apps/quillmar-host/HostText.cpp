@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qmrhost {
 namespace {
 
@@ -67,11 +71,36 @@ std::wstring Cp1252ToWide(std::string_view bytes) {
 
 namespace {
 
+// Narrows the leading ASCII characters of in[0, n) into out, sixteen at a
+// time; returns how many (the rest starts at or before the first character
+// that is not ASCII).
+size_t NarrowAscii(const wchar_t* in, size_t n, char* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4, "four-byte characters");
+  const __m128i high = _mm_set1_epi32(~0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const auto* q = reinterpret_cast<const __m128i*>(in + i);
+    const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
+                  d = _mm_loadu_si128(q + 3);
+    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), high);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+    // Every value is below 0x80: the saturating packs keep it.
+    const __m128i words = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), words);
+  }
+#endif
+  for (; i < n && static_cast<std::uint32_t>(in[i]) < 0x80; ++i) out[i] = static_cast<char>(in[i]);
+  return i;
+}
+
 void AppendCp1252(std::string& out, std::wstring_view text) {
   const size_t at = out.size();
   out.resize(at + text.size());
   char* p = out.data() + at;
-  for (wchar_t w : text) *p++ = WideToByte(w);
+  // An NC program is ASCII nearly throughout.
+  const size_t ascii = NarrowAscii(text.data(), text.size(), p);
+  for (size_t i = ascii; i < text.size(); ++i) p[i] = WideToByte(text[i]);
 }
 
 }  // namespace

@@ -584,6 +584,25 @@ TEST(SegmentWriter, Encodings) {
   EXPECT_EQ(b.Bytes(), "\xC3\xA9\xE2\x82\xAC\r\n");
 }
 
+TEST(HostText, LongTextsNarrowAsTheirCharactersDoOneByOne) {
+  // Texts of every length up to 80 with a character that is not ASCII (or a
+  // negative one) at every place, against the characters narrowed alone.
+  const wchar_t others[] = {0x80, 0xE9, 0x20AC, 0x2603, 0x7F, -1, 0x110000, 0};
+  for (size_t n = 0; n <= 80; ++n)
+    for (wchar_t other : others)
+      for (size_t at = 0; at <= n; ++at) {
+        std::wstring text;
+        for (size_t i = 0; i < n; ++i) text += static_cast<wchar_t>(L'0' + (i * 7) % 75);
+        if (at < n) text[at] = other;
+        std::string oneByOne;
+        for (wchar_t c : text) oneByOne += WideToCp1252(std::wstring_view(&c, 1));
+        ASSERT_EQ(WideToCp1252(text), oneByOne) << n << " " << at << " " << static_cast<long>(other);
+        std::string appended = "x";
+        EncodeAppend(appended, text, Encoding::Cp1252);
+        ASSERT_EQ(appended, "x" + oneByOne);
+      }
+}
+
 TEST(HostText, RoundTripsAndFallbacks) {
   std::string all;
   for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
