@@ -62,9 +62,9 @@ TEST(RoundingFast, RoundToMultipleEqualsModfForm) {
 }
 
 TEST(RoundingFast, DecimalStepsAreTheQuotients) {
-  for (int n = 0; n <= 20; ++n) {
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 200, 400}) {
     const double step = 1.0 / std::pow(10.0, n);
-    for (double v : {0.123456789012345, -7.5, 12345.678901, 0.05, -0.0})
+    for (double v : {0.123456789012345, -7.5, 12345.678901, 0.05, -0.0, 0.0, 1e300, -5e-324})
       ASSERT_TRUE(SameBits(RoundToDecimals(v, n), PlainRoundToMultiple(v, step))) << n << " " << v;
   }
 }
