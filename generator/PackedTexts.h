@@ -25,6 +25,9 @@ struct CPackedPos {
 class CPackedBytes {
  public:
   static constexpr size_t kBlockSize = size_t(1) << 20;
+  // The first blocks are smaller, so that a short program does not take a
+  // whole block for a few kilobytes: each twice the one before.
+  static constexpr size_t kFirstBlockSize = size_t(1) << 16;
 
   // Room for n bytes at the end; returns where they go, to be filled at once.
   char* Reserve(size_t n, CPackedPos* pos) {
@@ -71,7 +74,8 @@ class CPackedBytes {
  private:
   void NewBlock(size_t n) {
     if (!m_blocks.empty()) m_used.back() = m_lastUsed;
-    const size_t size = n > kBlockSize ? n : kBlockSize;
+    const size_t grown = m_blocks.size() < 4 ? kFirstBlockSize << m_blocks.size() : kBlockSize;
+    const size_t size = n > grown ? n : grown;
     m_blocks.emplace_back(new char[size]);
     m_used.push_back(0);
     m_lastData = m_blocks.back().get();
