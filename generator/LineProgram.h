@@ -18,6 +18,36 @@
 class CAtDirKeywords;
 class CTavrinMgr;
 
+// Copies of the few bytes of a word without a library call: up to sixteen
+// bytes as two overlapping moves, which stay inside both ranges.
+inline void CopyBytes(char* d, const char* s, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    std::memcpy(d, s, n);
+  }
+}
+
+// a == b for the few bytes of a word, without a library call.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The bytes of the block being made: room is asked for before it is
 // written, so most words are plain stores.
 class CBlockBuffer {
@@ -31,7 +61,7 @@ class CBlockBuffer {
   void Commit(const char* end) { m_used = static_cast<size_t>(end - m_buf.data()); }
   void Put(std::string_view s) {
     char* p = Room(s.size());
-    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    CopyBytes(p, s.data(), s.size());
     m_used += s.size();
   }
   size_t Size() const { return m_used; }

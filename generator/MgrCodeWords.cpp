@@ -118,10 +118,10 @@ namespace {
 
 // A mode code as AppendAbsIncCode and AppendInterpCode write it.
 void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
-  if (bModal && !last.IsEmpty() && last.view() == code) return;
+  if (bModal && !last.IsEmpty() && SameBytes(last.view(), code)) return;
   last.str().assign(code);
   char* p = out.Room(code.size() + 1);
-  std::memcpy(p, code.data(), code.size());
+  CopyBytes(p, code.data(), code.size());
   p += code.size();
   if (bSeparator) *p++ = ' ';
   out.Commit(p);

@@ -233,17 +233,17 @@ char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec, BO
   const size_t n = static_cast<size_t>(FormatNumberText(num, v, nDec, trimZeros, trimDPoint));
   if (bModal) {
     if (bAbsCompare) {
-      if (!last.IsEmpty() && last.view() == std::string_view(num, n)) return p;
+      if (!last.IsEmpty() && SameBytes(last.view(), std::string_view(num, n))) return p;
     } else if (std::fabs(v) < zero) {
       return p;
     }
   }
   std::string& s = last.str();
   if (s.size() == n)
-    std::memcpy(s.data(), num, n);
+    CopyBytes(s.data(), num, n);
   else
     s.assign(num, n);
-  if (a != 0) std::memcpy(p, addr.data(), a);
+  CopyBytes(p, addr.data(), a);
   p = num + n;
   if (sep) *p++ = ' ';
   return p;

@@ -245,7 +245,7 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
   const std::string_view nameView = name.view();
   const uintptr_t addr = reinterpret_cast<uintptr_t>(nameView.data());
   CTemplateRecent& recent = m_templateRecent[((addr >> 3) ^ (addr >> 9)) % std::size(m_templateRecent)];
-  if (recent.data == nameView.data() && recent.name != nullptr && *recent.name == nameView) {
+  if (recent.data == nameView.data() && recent.name != nullptr && SameBytes(*recent.name, nameView)) {
     WriteTemplate(*recent.keys);
     return;
   }
@@ -670,8 +670,8 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
             static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, m_ctl.m_nBlockNum).ptr - digits);
         const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
         char* p = w.Data() + (start - len);
-        std::memcpy(p, prog.nAddr.data(), prog.nAddr.size());
-        std::memcpy(p + prog.nAddr.size(), digits, n);
+        CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
+        CopyBytes(p + prog.nAddr.size(), digits, n);
         if (prog.separator) p[len - 1] = ' ';
         block = w.View(start - len);
       } else {

@@ -5,6 +5,7 @@
 // expansion, unterminated lines, numbering inside a line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -224,4 +225,27 @@ TEST(CompiledLines, TheBoundsOfAnExpansionCutTheLineAsTheyCutItInTheGeneralPath)
       {"too many words", WithTuning(iso, {}, {}, {{"Line_", {"<@InterpCode>" + words, "<@EndPtWords>"}}})},
   };
   for (const auto& [what, setup] : cases) ExpectSame(setup, what);
+}
+
+TEST(CompiledLines, SmallCopiesAndComparisonsAreTheLibrarys) {
+  // Every length up to 40 at every alignment, against memcpy and ==.
+  char src[64], dst[80], ref[80];
+  for (int i = 0; i < 64; ++i) src[i] = static_cast<char>('A' + (i * 37) % 61);
+  for (size_t n = 0; n <= 40; ++n)
+    for (size_t at = 0; at + n <= 64 && at < 8; ++at) {
+      std::memset(dst, '.', sizeof dst);
+      std::memset(ref, '.', sizeof ref);
+      CopyBytes(dst + 3, src + at, n);
+      std::memcpy(ref + 3, src + at, n);
+      ASSERT_EQ(std::string(dst, sizeof dst), std::string(ref, sizeof ref)) << n << " " << at;
+      const std::string_view a(src + at, n);
+      std::string b(a);
+      ASSERT_TRUE(SameBytes(a, b));
+      if (n > 0) {
+        b[n / 2] ^= 1;
+        ASSERT_FALSE(SameBytes(a, b)) << n;
+        b[n / 2] ^= 1;
+        ASSERT_FALSE(SameBytes(a, b.substr(0, n - 1))) << n;
+      }
+    }
 }
