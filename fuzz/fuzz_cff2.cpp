@@ -6,8 +6,8 @@
 
 #include "FuzzCommon.h"
 #include "FuzzJob.h"
-#include "generator/CF2Reader.h"
 #include "generator/TavrinMgr.h"
+#include "generator/input/CF2Reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qmrfuzz::UsePrivateStore();

@@ -2,21 +2,23 @@
 // generation. One instance lives behind all entry points.
 //
 // The member functions are implemented in one source file per concern:
-//   TavrinMgr.cpp        construction and the small setters
-//   MgrLookups.cpp       tuning lookups and the error channel
-//   MgrTemplate.cpp      template engine
-//   MgrDirectives.cpp    directive dispatcher (CAtDirKeywords in AtDirKeywords.*)
-//   MgrGenerate.cpp      generation run, program output and file segments
-//   MgrCoordWords.cpp    coordinate and arc words
-//   MgrElementOutput.cpp element output and tool sequencing
-//   MgrCodeWords.cpp     code, text and job words
-//   MgrNumbering.cpp     program and include numbering
-//   MgrSpeed.cpp         speed words
-//   MgrToolRot.cpp       tool rotation and tangential tools
-//   MgrFly.cpp           fly mode
-//   MgrFacet.cpp         arc faceting
-//   MgrInclude.cpp       include placement and sub-program calls
-//   MgrCF2.cpp           the CFF2 reader member
+//   TavrinMgr.cpp                  construction and the small setters
+//   templates/MgrLookups.cpp       tuning lookups and the error channel
+//   templates/MgrTemplate.cpp      template engine (compiled lines in LineProgram.h)
+//   templates/MgrDirectives.cpp    directive dispatcher (CAtDirKeywords in AtDirKeywords.*)
+//   output/MgrGenerate.cpp         generation run, program output and file segments
+//   output/MgrElementOutput.cpp    element output and tool sequencing
+//   output/MgrFly.cpp              fly mode
+//   output/MgrFacet.cpp            arc faceting
+//   output/MgrInclude.cpp          include placement and sub-program calls
+//   words/MgrCoordWords.cpp        coordinate and arc words
+//   words/MgrCodeWords.cpp         code, text and job words
+//   words/MgrNumbering.cpp         program and include numbering
+//   words/MgrSpeed.cpp             speed words
+//   words/MgrToolRot.cpp           tool rotation and tangential tools
+//   input/MgrCF2.cpp               the CFF2 reader member (the reader in CF2Reader.*)
+// The state it owns is in state/ (controller and output state, buffers,
+// debug list), the elements and transforms in geometry/.
 #pragma once
 
 #include <memory>
@@ -25,13 +27,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "generator/BufferMgr.h"
-#include "generator/ControllerState.h"
-#include "generator/DebugMgr.h"
-#include "generator/GeomMgr.h"
-#include "generator/LineProgram.h"
-#include "generator/NCData.h"
-#include "generator/Trans.h"
+#include "generator/geometry/GeomMgr.h"
+#include "generator/geometry/NCData.h"
+#include "generator/geometry/Trans.h"
+#include "generator/state/BufferMgr.h"
+#include "generator/state/ControllerState.h"
+#include "generator/state/DebugMgr.h"
+#include "generator/templates/LineProgram.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Types.h"

@@ -1,6 +1,6 @@
 // The generation and output entry points: run the generation, then hand the
 // output buffers to the host entry by entry (reading removes what is read).
-#include "generator/BufferMgr.h"
+#include "generator/state/BufferMgr.h"
 #include "host/EntryFrame.h"
 
 extern "C" {

@@ -41,8 +41,8 @@
 #include <cmath>
 #include <random>
 
-#include "generator/ArcTransform.h"
-#include "generator/NCData.h"
+#include "generator/geometry/ArcTransform.h"
+#include "generator/geometry/NCData.h"
 #include "tuning/Helpers.h"
 
 namespace {

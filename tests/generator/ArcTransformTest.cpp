@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "generator/ArcTransform.h"
-#include "generator/NCData.h"
+#include "generator/geometry/ArcTransform.h"
+#include "generator/geometry/NCData.h"
 #include "tuning/Helpers.h"
 
 namespace {

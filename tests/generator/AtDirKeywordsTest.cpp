@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/AtDirKeywords.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/StringTable.h"
 
 namespace qmr {

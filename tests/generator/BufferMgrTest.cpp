@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/BufferMgr.h"
+#include "generator/state/BufferMgr.h"
 #include "tuning/Helpers.h"
 
 namespace {

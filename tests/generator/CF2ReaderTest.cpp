@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "generator/ArcTransform.h"
-#include "generator/CF2Reader.h"
+#include "generator/geometry/ArcTransform.h"
+#include "generator/input/CF2Reader.h"
 #include "platform/TextFile.h"
 #include "tuning/Helpers.h"
 

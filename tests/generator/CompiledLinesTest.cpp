@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 #include "tuning/KVItemContainer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "generator/ControllerState.h"
-#include "generator/NCData.h"
+#include "generator/geometry/NCData.h"
+#include "generator/state/ControllerState.h"
 #include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 #include "tuning/TavrinOpts.h"

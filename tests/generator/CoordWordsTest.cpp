@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "generator/AtDirKeywords.h"
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/NCData.h"
+#include "generator/templates/AtDirKeywords.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "generator/ControllerState.h"
-#include "generator/NCData.h"
-#include "generator/Trans.h"
+#include "generator/geometry/NCData.h"
+#include "generator/geometry/Trans.h"
+#include "generator/state/ControllerState.h"
 #include "tuning/TavrinOpts.h"
 #include "tuning/Vocabulary.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "generator/DebugMgr.h"
+#include "generator/state/DebugMgr.h"
 
 TEST(DebugMgr, RecordsInOrderWithKindAndText) {
   CNCDebugMgr d;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/DebugMgr.h"
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/NCData.h"
+#include "generator/state/DebugMgr.h"
 #include "platform/StringTable.h"
 
 using gentest::DebugTexts;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/NCData.h"
 
 namespace {
 

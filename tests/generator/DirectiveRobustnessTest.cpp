@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/NCData.h"
 #include "platform/StringTable.h"
 #include "tuning/Helpers.h"
 

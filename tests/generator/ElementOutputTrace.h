@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 
 namespace elemtest {
 

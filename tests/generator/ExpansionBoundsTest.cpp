@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 #include "tuning/KVItemContainer.h"
 
 using gentest::DebugTexts;

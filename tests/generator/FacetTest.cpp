@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/NCData.h"
 #include "tuning/Helpers.h"
 
 namespace {

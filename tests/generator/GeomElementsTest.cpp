@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "generator/NCData.h"
+#include "generator/geometry/NCData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "generator/GeomMgr.h"
+#include "generator/geometry/GeomMgr.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "TestUtil.h"
-#include "generator/ArcTransform.h"
-#include "generator/NCData.h"
 #include "generator/TavrinMgr.h"
+#include "generator/geometry/ArcTransform.h"
+#include "generator/geometry/NCData.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/BufferMgr.h"
-#include "generator/DebugMgr.h"
-#include "generator/PackedTexts.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/BufferMgr.h"
+#include "generator/state/DebugMgr.h"
+#include "generator/state/PackedTexts.h"
 #include "tuning/Vocabulary.h"
 
 using gentest::DebugTexts;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/GeomMgr.h"
-#include "generator/NCData.h"
+#include "generator/geometry/GeomMgr.h"
+#include "generator/geometry/NCData.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "GenTestUtil.h"
 #include "IncludeNcReader.h"
 #include "TestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 
 namespace {
 

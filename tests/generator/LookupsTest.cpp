@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 
 using gentest::DebugTexts;
 using gentest::TakeOutput;

@@ -7,8 +7,8 @@
 
 #include "GenTestUtil.h"
 #include "TestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 
 namespace {
 

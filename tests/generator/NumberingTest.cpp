@@ -4,9 +4,9 @@
 #include <climits>
 #include <memory>
 
-#include "generator/AtDirKeywords.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "tuning/KVItemContainer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "generator/BufferMgr.h"
-#include "generator/DebugMgr.h"
-#include "generator/PackedTexts.h"
+#include "generator/state/BufferMgr.h"
+#include "generator/state/DebugMgr.h"
+#include "generator/state/PackedTexts.h"
 
 namespace {
 

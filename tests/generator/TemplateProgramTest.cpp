@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 
 using gentest::DebugTexts;
 using gentest::FormatBuffers;

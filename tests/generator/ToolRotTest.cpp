@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 
 namespace {
 

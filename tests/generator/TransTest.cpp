@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "generator/Trans.h"
+#include "generator/geometry/Trans.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GenTestUtil.h"
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/ui/FileDialog.h"

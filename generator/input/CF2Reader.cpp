@@ -1,4 +1,4 @@
-#include "generator/CF2Reader.h"
+#include "generator/input/CF2Reader.h"
 
 #include <cmath>
 #include <cstring>

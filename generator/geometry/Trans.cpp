@@ -1,4 +1,4 @@
-#include "generator/Trans.h"
+#include "generator/geometry/Trans.h"
 
 #include <cmath>
 

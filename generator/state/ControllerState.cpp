@@ -1,4 +1,4 @@
-#include "generator/ControllerState.h"
+#include "generator/state/ControllerState.h"
 
 #include <bit>
 #include <climits>

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/StringTable.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "tuning/Helpers.h"
 
 namespace {

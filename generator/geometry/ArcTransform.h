@@ -6,7 +6,7 @@
 // units of the length axis: a machine point (x, y) is (x * kx, y * ky) there.
 #pragma once
 
-#include "generator/Trans.h"
+#include "generator/geometry/Trans.h"
 
 struct ArcPt {
   double x = 0.0;

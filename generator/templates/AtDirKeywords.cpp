@@ -1,4 +1,4 @@
-#include "generator/AtDirKeywords.h"
+#include "generator/templates/AtDirKeywords.h"
 
 #include <string>
 #include <vector>

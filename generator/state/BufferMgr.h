@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "generator/PackedTexts.h"
+#include "generator/state/PackedTexts.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 

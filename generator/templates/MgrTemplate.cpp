@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "generator/AtDirKeywords.h"
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "tuning/Helpers.h"

@@ -2,8 +2,8 @@
 // where the junction is smooth enough for the tool.
 #include <cmath>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/StringTable.h"
 #include "tuning/Vocabulary.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "generator/NCData.h"
-#include "generator/Trans.h"
+#include "generator/geometry/NCData.h"
+#include "generator/geometry/Trans.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 

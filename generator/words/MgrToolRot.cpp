@@ -2,8 +2,8 @@
 // "@AtAngle" / "@FinAngle" and "@SetToolDir".
 #include <cmath>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/StringTable.h"
 #include "tuning/Vocabulary.h"
 

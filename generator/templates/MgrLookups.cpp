@@ -1,8 +1,8 @@
 // Tuning lookups with the caller's defaults, and the one error channel.
 #include <utility>
 
-#include "generator/DebugMgr.h"
 #include "generator/TavrinMgr.h"
+#include "generator/state/DebugMgr.h"
 #include "platform/StringTable.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "generator/ArcTransform.h"
+#include "generator/geometry/ArcTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "generator/GeomMgr.h"
+#include "generator/geometry/GeomMgr.h"
 
 #include <cmath>
 

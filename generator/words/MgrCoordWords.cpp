@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"
 

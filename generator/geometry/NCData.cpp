@@ -1,11 +1,11 @@
-#include "generator/NCData.h"
+#include "generator/geometry/NCData.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
-#include "generator/ArcTransform.h"
+#include "generator/geometry/ArcTransform.h"
 #include "tuning/Helpers.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/PackedTexts.h"
+#include "generator/state/PackedTexts.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 

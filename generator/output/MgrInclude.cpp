@@ -1,8 +1,8 @@
 // Include placement: a placed sub-program is written as a call of the
 // sub-program, or, without sub-programs or while a tile is written, as a copy
 // of its elements under the placement.
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"
 

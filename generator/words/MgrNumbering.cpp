@@ -3,8 +3,8 @@
 // recorded for a sub-program.
 #include <cstdint>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "tuning/Helpers.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "generator/AtDirKeywords.h"
 #include "generator/TavrinMgr.h"
+#include "generator/templates/AtDirKeywords.h"
 #include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "generator/NCData.h"
-#include "generator/Trans.h"
+#include "generator/geometry/NCData.h"
+#include "generator/geometry/Trans.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Types.h"

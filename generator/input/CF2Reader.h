@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "generator/GeomMgr.h"
+#include "generator/geometry/GeomMgr.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Types.h"

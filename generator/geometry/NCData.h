@@ -10,7 +10,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "generator/Trans.h"
+#include "generator/geometry/Trans.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
