@@ -367,12 +367,15 @@ std::string DumpGeometry(CNCGeomMgr& g) {
   std::string s;
   char b[64];
   for (int p = 0; p < g.GetGeomDataCount(); ++p) {
-    s += "|" + g.GetGeomDataName(p).str();
+    s += '|';
+    s += g.GetGeomDataName(p).str();
     for (int j = 0; j < g.GetDataCount(p); ++j) {
       const CNCData* e = g.GetData(p, j);
-      s += " " + std::to_string(e->IsLine() + 2 * e->IsArc() + 4 * e->IsText() + 8 * e->IsInclude()) + ":" +
-           std::to_string(e->GetType()) + ":" + std::to_string(e->GetLineType()) + ":" +
-           std::to_string(e->GetBridgeNum()) + ":" + std::to_string(e->GetMirrorX() + 2 * e->GetMirrorY());
+      for (int v : {e->IsLine() + 2 * e->IsArc() + 4 * e->IsText() + 8 * e->IsInclude(), e->GetType(), e->GetLineType(),
+                    e->GetBridgeNum(), e->GetMirrorX() + 2 * e->GetMirrorY()}) {
+        s += ' ';
+        s += std::to_string(v);
+      }
       for (double d :
            {e->GetStartX(), e->GetStartY(), e->GetEndX(), e->GetEndY(), e->GetCenX(), e->GetCenY(), e->GetRadius(),
             e->GetCutWidth(), e->GetBridgeWidth(), e->GetAngle(), e->GetTextHeight(), e->GetTextRotation()}) {
