@@ -22,7 +22,9 @@ static_assert(kPrefix % alignof(wchar_t) == 0, "characters must stay aligned aft
 
 // Blocks of short strings are kept when freed and given to the next string
 // of the same size class: a host reads the entries one after the other and
-// frees each before it asks for the next. Per thread, a few per class.
+// frees each before it asks for the next. A few per class, for the whole
+// library: its entry points run one call at a time (quillmar.h), and a
+// thread-local list would cost a call into the dynamic linker every time.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
 // Under AddressSanitizer every block goes back to the allocator at once, so
@@ -45,23 +47,22 @@ struct KeptBlocks {
   void* heads[kClasses] = {};  // each kept block holds the next in its first bytes
   int counts[kClasses] = {};
   ~KeptBlocks() {
-    for (void*& head : heads) {
-      while (head) {
-        void* next;
-        std::memcpy(&next, head, sizeof next);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      while (void* head = heads[c]) {
+        std::memcpy(&heads[c], head, sizeof(void*));
         std::free(head);
-        head = next;
       }
+      counts[c] = 0;
     }
   }
 };
 
-thread_local KeptBlocks t_kept;
+constinit KeptBlocks g_kept;
 
 void* TakeBlock(std::size_t n) noexcept {
   const std::size_t c = ClassOf(n);
   if (c >= kClasses || kKeptPerClass == 0) return std::malloc(n);
-  KeptBlocks& kept = t_kept;
+  KeptBlocks& kept = g_kept;
   if (void* block = kept.heads[c]) {
     std::memcpy(&kept.heads[c], block, sizeof(void*));
     --kept.counts[c];
@@ -74,7 +75,7 @@ void* TakeBlock(std::size_t n) noexcept {
 void GiveBlock(void* block, std::size_t n) noexcept {
   const std::size_t c = ClassOf(n);
   if (c < kClasses) {
-    KeptBlocks& kept = t_kept;
+    KeptBlocks& kept = g_kept;
     if (kept.counts[c] < kKeptPerClass) {
       std::memcpy(block, &kept.heads[c], sizeof(void*));
       kept.heads[c] = block;
