@@ -87,13 +87,15 @@ BOOL CBufferMgr::AddNewBuffer() {
   return TRUE;
 }
 
-void CBufferMgr::Append(CString&& text, bool counted) {
+void CBufferMgr::Count(size_t len) {
   // A segment far beyond any controller's memory must not overflow the count.
-  if (counted) {
-    const int len = text.GetLength();
-    m_nCurBytes = (m_nCurBytes > INT_MAX - len) ? INT_MAX : m_nCurBytes + len;
-  }
-  m_pCurSegment->Push(text.view());
+  const int n = static_cast<int>(len);
+  m_nCurBytes = (m_nCurBytes > INT_MAX - n) ? INT_MAX : m_nCurBytes + n;
+}
+
+void CBufferMgr::Append(CString&& text, bool counted) {
+  if (counted) Count(text.view().size());
+  m_pCurSegment->entries.Push(text.view());
 }
 
 void CBufferMgr::AddString(CString block) {
@@ -140,9 +142,31 @@ void CBufferMgr::AddStdBlock(std::string_view block) {
     return;
   }
   if (!m_pCurSegment && !AddNewBuffer()) return;
-  const int len = static_cast<int>(block.size()) + 2;
-  m_nCurBytes = (m_nCurBytes > INT_MAX - len) ? INT_MAX : m_nCurBytes + len;
-  m_pCurSegment->Push(block, kStdDelimiter);
+  Count(block.size() + 2);
+  m_pCurSegment->entries.Push(block, kStdDelimiter);
+}
+
+void CBufferMgr::AddStdBlock(std::string_view block, CNCDebugMgr& debug) {
+  // Only the newest segment takes marks: the records of its marks are then
+  // all after those of every earlier segment, so that each finds its own by
+  // reading on from its last one.
+  if (block.find("chr(") == std::string_view::npos && block.find(IODWELL_MARKER) == std::string_view::npos &&
+      (m_pCurSegment || AddNewBuffer()) && m_pCurSegment == m_segments.back().get()) {
+    CSegment& seg = *m_pCurSegment;
+    const std::shared_ptr<CPackedBytes>& bytes = debug.SharedBytes();
+    if (!seg.shared || seg.shared == bytes) {
+      const CPackedPos pos = debug.AddSegmentBlock(block);
+      if (!seg.shared) {
+        seg.shared = bytes;
+        seg.sharedNext = pos;
+      }
+      Count(block.size() + 2);
+      seg.entries.PushMark();
+      return;
+    }
+  }
+  debug.Add(DEBUG_BLOCK, block);
+  AddStdBlock(block);
 }
 
 BOOL CBufferMgr::SetCurBuffer(int n) {
@@ -152,9 +176,9 @@ BOOL CBufferMgr::SetCurBuffer(int n) {
 }
 
 void CBufferMgr::CurBufferHasMoreData(int* p) const {
-  if (p) *p = (m_pCurSegment && !m_pCurSegment->IsEmpty()) ? 1 : 0;
+  if (p) *p = (m_pCurSegment && !m_pCurSegment->entries.IsEmpty()) ? 1 : 0;
 }
 
 void CBufferMgr::GetNextString(CString& out) {
-  if (!m_pCurSegment || !m_pCurSegment->Pop(out.str())) out.Empty();
+  if (!TakeNextString(out.str())) out.Empty();
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "generator/state/DebugMgr.h"
 #include "generator/state/PackedTexts.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -15,10 +17,6 @@ inline constexpr const char* IODWELL_MARKER = "IODWELL";
 
 class CBufferMgr {
  public:
-  // Strings are taken from the front as the host reads them; they are kept
-  // packed, a program holds millions of them.
-  using CSegment = CPackedQueue;
-
   CBufferMgr() = default;
   CBufferMgr(const CBufferMgr&) = delete;
   CBufferMgr& operator=(const CBufferMgr&) = delete;
@@ -36,6 +34,11 @@ class CBufferMgr {
   // AddString(block + "chr(13)chr(10)"): a block without escapes or dwell
   // marker (nearly all of them) only has the delimiter put at its end.
   void AddStdBlock(std::string_view block);
+  // debug.Add(DEBUG_BLOCK, block), then AddStdBlock(block). The segment
+  // reads the entry from the debug list's record where it can (the newest
+  // segment, the list's bytes the ones it reads already), so that a program
+  // is kept once, not twice.
+  void AddStdBlock(std::string_view block, CNCDebugMgr& debug);
 
   // Bytes appended to the current segment since it was started, dwell
   // entries not counted.
@@ -53,11 +56,36 @@ class CBufferMgr {
   // place; false, and out untouched, when there is none.
   template <class Out>
   bool TakeNextString(Out& out) {
-    return m_pCurSegment && m_pCurSegment->Pop(out);
+    if (!m_pCurSegment) return false;
+    CSegment& seg = *m_pCurSegment;
+    switch (seg.entries.Take(out)) {
+      case CPackedQueue::EEntry::kNone:
+        return false;
+      case CPackedQueue::EEntry::kText:
+        return true;
+      case CPackedQueue::EEntry::kMark:
+        break;
+    }
+    const std::string_view text = CNCDebugMgr::NextSegmentText(*seg.shared, seg.sharedNext);
+    out.assign(text.data(), text.size());
+    if (seg.entries.IsEmpty()) seg.shared.reset();
+    return true;
   }
 
  private:
+  // Strings are taken from the front as the host reads them; they are kept
+  // packed, a program holds millions of them. Most are marks, read from the
+  // debug list.
+  struct CSegment {
+    CPackedQueue entries;
+    // Whose records the marks stand for, while there are marks; the next
+    // one is the first record made for a segment at or after sharedNext.
+    std::shared_ptr<const CPackedBytes> shared;
+    CPackedPos sharedNext;
+  };
+
   void Append(CString&& text, bool counted);
+  void Count(size_t len);
 
   std::vector<std::unique_ptr<CSegment>> m_segments;
   CSegment* m_pCurSegment = nullptr;

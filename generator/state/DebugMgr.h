@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,9 @@ class CNCDebugInfo {
 
 class CNCDebugMgr {
  public:
-  CNCDebugMgr() { NewListStamp(); }
+  CNCDebugMgr() : m_bytes(std::make_shared<CPackedBytes>()) { NewListStamp(); }
+  CNCDebugMgr(const CNCDebugMgr&) = delete;
+  CNCDebugMgr& operator=(const CNCDebugMgr&) = delete;
   virtual ~CNCDebugMgr();
 
   void Add(WORD code, const CString& text, DWORD value = 0xFFFFFFFF);
@@ -58,6 +61,18 @@ class CNCDebugMgr {
   int GetCount() const { return m_nCount; }
   void RemoveAll();
 
+  // A block that an output segment holds too, as block + CR LF: the record
+  // is Add(DEBUG_BLOCK, block), and the segment reads the same bytes instead
+  // of a copy of its own (NextSegmentText). Returns where the record starts
+  // in the bytes of SharedBytes().
+  CPackedPos AddSegmentBlock(std::string_view block);
+  // Where the records are kept; RemoveAll starts new bytes while a segment
+  // still holds these, so that they stay as long as it reads them.
+  const std::shared_ptr<CPackedBytes>& SharedBytes() const { return m_bytes; }
+  // The segment's text of the first record made by AddSegmentBlock at or
+  // after pos in bytes, which must hold one; pos moves past it.
+  static std::string_view NextSegmentText(const CPackedBytes& bytes, CPackedPos& pos);
+
  private:
   void Append(WORD code, std::string_view text, DWORD value);
   // Where record i starts; i must be in range.
@@ -68,7 +83,9 @@ class CNCDebugMgr {
   // A generation writes a record for every template and every block: they
   // are packed one after the other (kind, length, text), and the few texts
   // that come back again and again (the template headers) are kept once.
-  CPackedBytes m_bytes;
+  // The kind is written as kind << 1, | 1 for a block a segment reads too,
+  // whose text is followed by CR LF.
+  std::shared_ptr<CPackedBytes> m_bytes;
   int m_nCount = 0;
   std::vector<CPackedPos> m_index;              // where records 0, 64, 128, ... start
   std::vector<std::pair<int, DWORD>> m_values;  // records whose value is not the usual -1

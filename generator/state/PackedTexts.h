@@ -30,6 +30,7 @@ class CPackedBytes {
   static constexpr size_t kFirstBlockSize = size_t(1) << 16;
 
   // Room for n bytes at the end; returns where they go, to be filled at once.
+  // Inline: it is a few instructions but for a new block now and then.
   char* Reserve(size_t n, CPackedPos* pos) {
     if (n > m_lastRoom || m_blocks.empty()) NewBlock(n);
     pos->block = m_lastBlock;
@@ -72,17 +73,8 @@ class CPackedBytes {
   }
 
  private:
-  void NewBlock(size_t n) {
-    if (!m_blocks.empty()) m_used.back() = m_lastUsed;
-    const size_t grown = m_blocks.size() < 4 ? kFirstBlockSize << m_blocks.size() : kBlockSize;
-    const size_t size = n > grown ? n : grown;
-    m_blocks.emplace_back(new char[size]);
-    m_used.push_back(0);
-    m_lastData = m_blocks.back().get();
-    m_lastBlock = static_cast<uint32_t>(m_blocks.size() - 1);
-    m_lastUsed = 0;
-    m_lastRoom = size;
-  }
+  // A block of at least n bytes becomes the last one (PackedTexts.cpp).
+  void NewBlock(size_t n);
 
   std::vector<std::unique_ptr<char[]>> m_blocks;
   std::vector<size_t> m_used;  // bytes used of each block but the last
@@ -116,6 +108,11 @@ inline char* PutVar(char* p, uint64_t v) {
 }
 
 inline const char* GetVar(const char* p, uint64_t* v) {
+  // Nearly every number is below 128.
+  if (!(static_cast<unsigned char>(*p) & 0x80)) {
+    *v = static_cast<unsigned char>(*p);
+    return p + 1;
+  }
   uint64_t r = 0;
   int shift = 0;
   for (;;) {
@@ -130,50 +127,92 @@ inline const char* GetVar(const char* p, uint64_t* v) {
 
 }  // namespace packed
 
-// A queue of texts: appended at the end, taken from the front; the blocks
-// already read are freed as the reading goes on.
+// A queue of entries: appended at the end, taken from the front; the blocks
+// already read are freed as the reading goes on. An entry is a text, or a
+// mark that stands for a text kept elsewhere; marks one after the other are
+// counted in one record, so a queue of nothing but marks holds no bytes.
 class CPackedQueue {
  public:
-  void Push(std::string_view text) {
-    CPackedPos pos;
-    char* p = m_bytes.Reserve(packed::VarSize(text.size()) + text.size(), &pos);
-    p = packed::PutVar(p, text.size());
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    ++m_nCount;
-  }
+  // A record is its tag, length << 1 for a text (the text follows) or
+  // count << 1 | 1 for that many marks.
+  void Push(std::string_view text) { Push(text, std::string_view()); }
   // The text a + b.
   void Push(std::string_view a, std::string_view b) {
+    if (m_nTailMarks) PutMarks();
     const size_t n = a.size() + b.size();
     CPackedPos pos;
-    char* p = m_bytes.Reserve(packed::VarSize(n) + n, &pos);
-    p = packed::PutVar(p, n);
+    char* p = m_bytes.Reserve(packed::VarSize(n << 1) + n, &pos);
+    p = packed::PutVar(p, n << 1);
     if (!a.empty()) std::memcpy(p, a.data(), a.size());
     if (!b.empty()) std::memcpy(p + a.size(), b.data(), b.size());
     ++m_nCount;
   }
+  void PushMark() {
+    ++m_nTailMarks;
+    ++m_nCount;
+  }
   bool IsEmpty() const { return m_nCount == 0; }
   size_t GetCount() const { return m_nCount; }
-  // The first text, removed; false when there is none.
+
+  enum class EEntry { kNone, kText, kMark };
+  // The first entry, removed: a text is handed to out.assign(const char*,
+  // size_t); out is untouched for a mark and when there is none.
+  template <class Out>
+  EEntry Take(Out& out) {
+    if (m_nCount == 0) return EEntry::kNone;
+    --m_nCount;
+    if (m_nReadMarks == 0) {
+      if (m_nCount + 1 == m_nTailMarks) {
+        // Only the marks not yet put in a record are left.
+        m_nReadMarks = m_nTailMarks;
+        m_nTailMarks = 0;
+      } else {
+        m_read = m_bytes.Normalize(m_read);
+        uint64_t tag = 0;
+        const char* start = m_bytes.At(m_read);
+        const char* text = packed::GetVar(start, &tag);
+        const size_t n = (tag & 1) ? 0 : static_cast<size_t>(tag >> 1);
+        m_read = m_bytes.After(m_read, static_cast<size_t>(text - start) + n);
+        if (tag & 1) {
+          m_nReadMarks = static_cast<size_t>(tag >> 1);
+        } else {
+          out.assign(text, n);
+          Release();
+          return EEntry::kText;
+        }
+      }
+    }
+    --m_nReadMarks;
+    Release();
+    return EEntry::kMark;
+  }
+  // The first entry of a queue without marks, removed; false when there is
+  // none.
   template <class Out>
   bool Pop(Out& out) {
-    if (m_nCount == 0) return false;
-    m_read = m_bytes.Normalize(m_read);
-    uint64_t n = 0;
-    const char* start = m_bytes.At(m_read);
-    const char* text = packed::GetVar(start, &n);
-    out.assign(text, static_cast<size_t>(n));
-    m_read = m_bytes.After(m_read, static_cast<size_t>(text - start) + static_cast<size_t>(n));
-    if (--m_nCount == 0) {
+    return Take(out) == EEntry::kText;
+  }
+
+ private:
+  void PutMarks() {
+    const uint64_t tag = (static_cast<uint64_t>(m_nTailMarks) << 1) | 1;
+    CPackedPos pos;
+    packed::PutVar(m_bytes.Reserve(packed::VarSize(tag), &pos), tag);
+    m_nTailMarks = 0;
+  }
+  // The blocks read to the end are freed; all of them once nothing is left.
+  void Release() {
+    if (m_nCount == 0) {
       m_bytes.Clear();
       m_read = CPackedPos();
     } else {
       m_bytes.FreeBefore(m_read.block);
     }
-    return true;
   }
 
- private:
   CPackedBytes m_bytes;
   CPackedPos m_read;
-  size_t m_nCount = 0;
+  size_t m_nCount = 0;      // entries, marks included
+  size_t m_nTailMarks = 0;  // marks after the last record, none yet written
+  size_t m_nReadMarks = 0;  // marks left of the record read last
 };

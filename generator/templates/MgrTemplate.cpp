@@ -458,11 +458,12 @@ void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate
   }
 
   if (bTerminate) {
-    m_debug.Add(DEBUG_BLOCK, out.view());
-    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); }))
-      m_buffers.AddStdBlock(out.view());
-    else
+    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); })) {
+      m_buffers.AddStdBlock(out.view(), m_debug);
+    } else {
+      m_debug.Add(DEBUG_BLOCK, out.view());
       m_buffers.AddString(AppendBlockDelimiter(out));
+    }
   } else {
     m_strPendingBlock = out;
   }
@@ -687,11 +688,12 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
   }
 
   if (bTerminate) {
-    m_debug.Add(DEBUG_BLOCK, block);
-    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); }))
-      m_buffers.AddStdBlock(block);
-    else
+    if (m_memoBlockDelimStd.Get(m_opts, [this] { return GetBool(KEY_bBlockDelimStd, TRUE, FALSE); })) {
+      m_buffers.AddStdBlock(block, m_debug);
+    } else {
+      m_debug.Add(DEBUG_BLOCK, block);
       m_buffers.AddString(AppendBlockDelimiter(CString(block)));
+    }
   } else {
     m_strPendingBlock = CString(block);
   }

@@ -4,6 +4,7 @@
 // interleaved.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -61,6 +62,44 @@ TEST(PackedQueue, TakesBackWhatWasPutInOrder) {
   EXPECT_EQ(out, "again");
 }
 
+TEST(PackedQueue, MarksKeepTheirPlaceAmongTexts) {
+  // Marks in runs of every length between texts, taken with writing and
+  // reading interleaved; the model holds nullopt for a mark.
+  std::mt19937 rng(3);
+  CPackedQueue q;
+  std::vector<std::optional<std::string>> model;
+  size_t front = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const unsigned r = rng() % 8;
+    if (r < 3) {
+      for (unsigned k = rng() % 200 == 0 ? 300 : rng() % 4; k > 0; --k) {
+        q.PushMark();
+        model.emplace_back();
+      }
+    } else if (r < 5) {
+      model.emplace_back(RandomText(rng));
+      q.Push(*model.back());
+    } else {
+      std::string out("untouched");
+      const CPackedQueue::EEntry e = q.Take(out);
+      if (front == model.size()) {
+        ASSERT_EQ(e, CPackedQueue::EEntry::kNone);
+        ASSERT_EQ(out, "untouched");
+      } else if (model[front]) {
+        ASSERT_EQ(e, CPackedQueue::EEntry::kText) << "entry " << front;
+        ASSERT_EQ(out, *model[front]) << "entry " << front;
+        ++front;
+      } else {
+        ASSERT_EQ(e, CPackedQueue::EEntry::kMark) << "entry " << front;
+        ASSERT_EQ(out, "untouched");
+        ++front;
+      }
+    }
+    ASSERT_EQ(q.GetCount(), model.size() - front);
+    ASSERT_EQ(q.IsEmpty(), front == model.size());
+  }
+}
+
 TEST(PackedDebugList, RecordsReadBackInAnyOrder) {
   std::mt19937 rng(2);
   CNCDebugMgr d;
@@ -80,8 +119,14 @@ TEST(PackedDebugList, RecordsReadBackInAnyOrder) {
     const WORD codes[] = {DEBUG_TEMPLATE, DEBUG_MESSAGE, DEBUG_BLOCK, 200, 65535};
     const WORD code = codes[rng() % 5];
     const DWORD value = rng() % 8 == 0 ? static_cast<DWORD>(rng()) : 0xFFFFFFFF;
-    model.emplace_back(code, CString(RandomText(rng)), value);
-    d.Add(code, model.back().m_strText, value);
+    if (rng() % 5 == 0) {
+      // A block a segment reads too reads back as any other block.
+      model.emplace_back(DEBUG_BLOCK, CString(RandomText(rng)), 0xFFFFFFFF);
+      d.AddSegmentBlock(model.back().m_strText.view());
+    } else {
+      model.emplace_back(code, CString(RandomText(rng)), value);
+      d.Add(code, model.back().m_strText, value);
+    }
     ASSERT_EQ(d.GetCount(), static_cast<int>(model.size()));
     if (rng() % 4 == 0) check(static_cast<int>(rng() % model.size()));
     if (rng() % 4 == 0) check(static_cast<int>(model.size()) - 1);
@@ -121,6 +166,90 @@ TEST(PackedBuffers, ReadingBetweenAppendsKeepsTheOrder) {
     ASSERT_EQ(out.str(), expected[taken++]);
   }
   EXPECT_EQ(taken, expected.size());
+}
+
+// A segment that reads its blocks from the debug list gives what a segment
+// with copies of its own gives, and the debug list reads as one that was
+// given the blocks one by one: random blocks (escapes, markers, long ones),
+// other records between them, new and selected segments, reading between
+// writing, and both lists emptied now and then.
+TEST(PackedBuffers, BlocksReadFromTheDebugListAsFromCopies) {
+  std::mt19937 rng(5);
+  CBufferMgr shared, copied;
+  CNCDebugMgr sharedDebug, copiedDebug;
+  const std::vector<std::string> pieces = {"N10 G01 X1.5 Y2", " I3 J4", "chr(", "13)", "IODWELL", "[2]", "(", "W", "c"};
+  auto block = [&] {
+    if (rng() % 200 == 0) return std::string(CPackedBytes::kBlockSize / 3 + rng() % 1000, 'x');
+    std::string b;
+    for (unsigned k = rng() % 4; k > 0; --k) b += pieces[rng() % pieces.size()];
+    return b;
+  };
+  auto sameDebug = [&] {
+    ASSERT_EQ(sharedDebug.GetCount(), copiedDebug.GetCount());
+    for (int i = 0; i < sharedDebug.GetCount(); ++i) {
+      const CNCDebugInfo a = sharedDebug.GetRecord(i), b = copiedDebug.GetRecord(i);
+      ASSERT_EQ(a.m_wCode, b.m_wCode) << i;
+      ASSERT_EQ(a.m_strText.str(), b.m_strText.str()) << i;
+    }
+  };
+  auto sameNext = [&] {
+    int moreA = 0, moreB = 0;
+    shared.CurBufferHasMoreData(&moreA);
+    copied.CurBufferHasMoreData(&moreB);
+    ASSERT_EQ(moreA, moreB);
+    CString a("stale"), b("stale");
+    shared.GetNextString(a);
+    copied.GetNextString(b);
+    ASSERT_EQ(a.str(), b.str());
+  };
+  for (int step = 0; step < 40000; ++step) {
+    const unsigned r = rng() % 100;
+    if (r < 45) {
+      const std::string b = block();
+      shared.AddStdBlock(b, sharedDebug);
+      copiedDebug.Add(DEBUG_BLOCK, std::string_view(b));
+      copied.AddStdBlock(b);
+    } else if (r < 55) {
+      const CString t(rng() % 2 ? "<Line_tTmpl>" : "<Arc_tTmpl>");
+      sharedDebug.Add(DEBUG_TEMPLATE, t);
+      copiedDebug.Add(DEBUG_TEMPLATE, t);
+    } else if (r < 60) {
+      const std::string b = block();
+      sharedDebug.Add(DEBUG_BLOCK, std::string_view(b));
+      copiedDebug.Add(DEBUG_BLOCK, std::string_view(b));
+      shared.AddString(CString(b));
+      copied.AddString(CString(b));
+    } else if (r < 62) {
+      ASSERT_EQ(shared.AddNewBuffer(), copied.AddNewBuffer());
+    } else if (r < 64) {
+      const int n = static_cast<int>(rng() % (copied.GetNumOfBuffers() + 2));
+      ASSERT_EQ(shared.SetCurBuffer(n), copied.SetCurBuffer(n));
+    } else if (r < 95) {
+      sameNext();
+    } else if (r == 95 && rng() % 8 == 0) {
+      sharedDebug.RemoveAll();
+      copiedDebug.RemoveAll();
+    } else if (r == 96 && rng() % 8 == 0) {
+      shared.RemoveAll();
+      copied.RemoveAll();
+    } else if (r == 97 && rng() % 20 == 0) {
+      sameDebug();
+    }
+    ASSERT_EQ(shared.GetCurBytes(), copied.GetCurBytes()) << step;
+    ASSERT_EQ(shared.GetNumOfBuffers(), copied.GetNumOfBuffers()) << step;
+  }
+  sameDebug();
+  for (int n = 1; n <= copied.GetNumOfBuffers(); ++n) {
+    ASSERT_TRUE(shared.SetCurBuffer(n));
+    ASSERT_TRUE(copied.SetCurBuffer(n));
+    int more = 1;
+    while (more) {
+      sameNext();
+      copied.CurBufferHasMoreData(&more);
+    }
+    sameNext();
+  }
+  sameDebug();
 }
 
 }  // namespace
