@@ -78,8 +78,8 @@ class CBufferMgr {
   // debug list.
   struct CSegment {
     CPackedQueue entries;
-    // Whose records the marks stand for, while there are marks; the next
-    // one is the first record made for a segment at or after sharedNext.
+    // The debug list's texts that the marks stand for, while there are
+    // marks; the next one is at sharedNext.
     std::shared_ptr<const CPackedBytes> shared;
     CPackedPos sharedNext;
   };

@@ -41,10 +41,10 @@ void CNCDebugMgr::Add(WORD code, std::string_view text, CTextRef& ref) {
   const uint64_t tag = (static_cast<uint64_t>(ref.id) << 1) | 1;
   const uint64_t kind = static_cast<uint64_t>(code) << 1;
   CPackedPos pos;
-  char* p = m_bytes->Reserve(packed::VarSize(kind) + packed::VarSize(tag), &pos);
+  char* p = m_records.Reserve(packed::VarSize(kind) + packed::VarSize(tag), &pos);
   p = packed::PutVar(p, kind);
   packed::PutVar(p, tag);
-  if (m_nCount % kIndexStep == 0) m_index.push_back(pos);
+  if (m_nCount % kIndexStep == 0) m_index.push_back(CWhere{pos, m_texts->End()});
   ++m_nCount;
 }
 
@@ -65,74 +65,77 @@ void CNCDebugMgr::Append(WORD code, std::string_view text, DWORD value) {
   const uint64_t kind = static_cast<uint64_t>(code) << 1;
   const size_t size = packed::VarSize(kind) + packed::VarSize(tag) + (inlineText ? text.size() : 0);
   CPackedPos pos;
-  char* p = m_bytes->Reserve(size, &pos);
+  char* p = m_records.Reserve(size, &pos);
   p = packed::PutVar(p, kind);
   p = packed::PutVar(p, tag);
   if (inlineText && !text.empty()) std::memcpy(p, text.data(), text.size());
-  if (m_nCount % kIndexStep == 0) m_index.push_back(pos);
+  if (m_nCount % kIndexStep == 0) m_index.push_back(CWhere{pos, m_texts->End()});
   if (value != kNoValue) m_values.emplace_back(m_nCount, value);
   ++m_nCount;
 }
 
 CPackedPos CNCDebugMgr::AddSegmentBlock(std::string_view block) {
-  const uint64_t kind = (static_cast<uint64_t>(DEBUG_BLOCK) << 1) | 1;
-  const uint64_t tag = static_cast<uint64_t>(block.size()) << 1;
-  const size_t size = packed::VarSize(kind) + packed::VarSize(tag) + block.size() + kSegmentDelimiter.size();
+  constexpr uint64_t kind = (static_cast<uint64_t>(DEBUG_BLOCK) << 1) | 1;
   CPackedPos pos;
-  char* p = m_bytes->Reserve(size, &pos);
-  p = packed::PutVar(p, kind);
-  p = packed::PutVar(p, tag);
+  packed::PutVar(m_records.Reserve(packed::VarSize(kind), &pos), kind);
+  const size_t n = block.size() + kSegmentDelimiter.size();
+  CPackedPos textPos;
+  char* p = m_texts->Reserve(packed::VarSize(n) + n, &textPos);
+  p = packed::PutVar(p, n);
   if (!block.empty()) std::memcpy(p, block.data(), block.size());
   std::memcpy(p + block.size(), kSegmentDelimiter.data(), kSegmentDelimiter.size());
-  if (m_nCount % kIndexStep == 0) m_index.push_back(pos);
+  if (m_nCount % kIndexStep == 0) m_index.push_back(CWhere{pos, textPos});
   ++m_nCount;
-  return pos;
+  return textPos;
 }
 
-std::string_view CNCDebugMgr::NextSegmentText(const CPackedBytes& bytes, CPackedPos& pos) {
-  for (;;) {
-    pos = bytes.Normalize(pos);
-    const char* start = bytes.At(pos);
-    uint64_t kind = 0, tag = 0;
-    const char* p = packed::GetVar(start, &kind);
-    p = packed::GetVar(p, &tag);
-    const size_t n = (tag & 1) ? 0 : static_cast<size_t>(tag >> 1) + ((kind & 1) ? kSegmentDelimiter.size() : 0);
-    // A record never spans two blocks; the next call moves on to the next
-    // block where this one ends.
-    pos.offset += static_cast<uint32_t>(static_cast<size_t>(p - start) + n);
-    if (kind & 1) return std::string_view(p, n);
-  }
+std::string_view CNCDebugMgr::NextSegmentText(const CPackedBytes& texts, CPackedPos& pos) {
+  pos = texts.Normalize(pos);
+  const char* start = texts.At(pos);
+  uint64_t n = 0;
+  const char* p = packed::GetVar(start, &n);
+  // A text never spans two blocks; the next call moves on to the next block
+  // where this one ends.
+  pos.offset += static_cast<uint32_t>(static_cast<size_t>(p - start) + n);
+  return std::string_view(p, static_cast<size_t>(n));
 }
 
-CPackedPos CNCDebugMgr::Read(CPackedPos pos, WORD* pCode, CString* pText) const {
-  const char* start = m_bytes->At(pos);
-  uint64_t kind = 0, tag = 0;
+CNCDebugMgr::CWhere CNCDebugMgr::Read(CWhere where, WORD* pCode, CString* pText) const {
+  where.record = m_records.Normalize(where.record);
+  const char* start = m_records.At(where.record);
+  uint64_t kind = 0;
   const char* p = packed::GetVar(start, &kind);
-  p = packed::GetVar(p, &tag);
   if (pCode) *pCode = static_cast<WORD>(kind >> 1);
+  if (kind & 1) {
+    const std::string_view text = NextSegmentText(*m_texts, where.text);
+    if (pText) pText->str().assign(text.data(), text.size() - kSegmentDelimiter.size());
+    where.record.offset += static_cast<uint32_t>(p - start);
+    return where;
+  }
+  uint64_t tag = 0;
+  p = packed::GetVar(p, &tag);
   size_t n = 0;
   if (tag & 1) {
     if (pText) *pText = CString(std::string_view(m_interned[static_cast<size_t>(tag >> 1)]));
   } else {
     n = static_cast<size_t>(tag >> 1);
     if (pText) pText->str().assign(p, n);
-    if (kind & 1) n += kSegmentDelimiter.size();
   }
-  return m_bytes->After(pos, static_cast<size_t>(p - start) + n);
+  where.record.offset += static_cast<uint32_t>(static_cast<size_t>(p - start) + n);
+  return where;
 }
 
-CPackedPos CNCDebugMgr::Find(int i) const {
-  if (i == m_nCursor + 1 && m_nCursor >= 0) return m_bytes->Normalize(m_cursorNext);
-  CPackedPos pos = m_index[static_cast<size_t>(i / kIndexStep)];
-  for (int k = (i / kIndexStep) * kIndexStep; k < i; ++k) pos = Read(pos, nullptr, nullptr);
-  return pos;
+CNCDebugMgr::CWhere CNCDebugMgr::Find(int i) const {
+  if (i == m_nCursor + 1 && m_nCursor >= 0) return m_cursorNext;
+  CWhere where = m_index[static_cast<size_t>(i / kIndexStep)];
+  for (int k = (i / kIndexStep) * kIndexStep; k < i; ++k) where = Read(where, nullptr, nullptr);
+  return where;
 }
 
 CNCDebugInfo CNCDebugMgr::GetRecord(int i) const {
   if (i < 0 || i >= GetCount()) throw std::invalid_argument("debug record index out of range");
   CNCDebugInfo rec;
-  const CPackedPos pos = Find(i);
-  m_cursorNext = Read(pos, &rec.m_wCode, &rec.m_strText);
+  m_cursorNext = Read(Find(i), &rec.m_wCode, &rec.m_strText);
   m_nCursor = i;
   auto it = std::lower_bound(m_values.begin(), m_values.end(), std::make_pair(i, DWORD(0)));
   if (it != m_values.end() && it->first == i) rec.m_dwValue = it->second;
@@ -143,18 +146,18 @@ void CNCDebugMgr::GetAt(int i, WORD* pCode, CString* pText) const {
   if (i < 0 || i >= GetCount()) throw std::invalid_argument("debug record index out of range");
   WORD code = 0;
   CString text;
-  const CPackedPos pos = Find(i);
-  m_cursorNext = Read(pos, &code, &text);
+  m_cursorNext = Read(Find(i), &code, &text);
   m_nCursor = i;
   if (pCode) *pCode = code;
   if (pText) *pText = std::move(text);
 }
 
 void CNCDebugMgr::RemoveAll() {
-  if (m_bytes.use_count() > 1)
-    m_bytes = std::make_shared<CPackedBytes>();
+  m_records.Clear();
+  if (m_texts.use_count() > 1)
+    m_texts = std::make_shared<CPackedBytes>();
   else
-    m_bytes->Clear();
+    m_texts->Clear();
   m_nCount = 0;
   m_index.clear();
   m_index.shrink_to_fit();
@@ -164,5 +167,5 @@ void CNCDebugMgr::RemoveAll() {
   m_interned.clear();
   NewListStamp();
   m_nCursor = -1;
-  m_cursorNext = CPackedPos();
+  m_cursorNext = CWhere();
 }

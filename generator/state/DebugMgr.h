@@ -32,7 +32,7 @@ class CNCDebugInfo {
 
 class CNCDebugMgr {
  public:
-  CNCDebugMgr() : m_bytes(std::make_shared<CPackedBytes>()) { NewListStamp(); }
+  CNCDebugMgr() : m_texts(std::make_shared<CPackedBytes>()) { NewListStamp(); }
   CNCDebugMgr(const CNCDebugMgr&) = delete;
   CNCDebugMgr& operator=(const CNCDebugMgr&) = delete;
   virtual ~CNCDebugMgr();
@@ -63,31 +63,39 @@ class CNCDebugMgr {
 
   // A block that an output segment holds too, as block + CR LF: the record
   // is Add(DEBUG_BLOCK, block), and the segment reads the same bytes instead
-  // of a copy of its own (NextSegmentText). Returns where the record starts
-  // in the bytes of SharedBytes().
+  // of a copy of its own (NextSegmentText). Returns where the segment's text
+  // starts in SharedBytes().
   CPackedPos AddSegmentBlock(std::string_view block);
-  // Where the records are kept; RemoveAll starts new bytes while a segment
-  // still holds these, so that they stay as long as it reads them.
-  const std::shared_ptr<CPackedBytes>& SharedBytes() const { return m_bytes; }
-  // The segment's text of the first record made by AddSegmentBlock at or
-  // after pos in bytes, which must hold one; pos moves past it.
-  static std::string_view NextSegmentText(const CPackedBytes& bytes, CPackedPos& pos);
+  // Where the texts of AddSegmentBlock are kept, one after the other, as
+  // segment texts. RemoveAll starts new bytes while a segment still holds
+  // these, so that they stay as long as it reads them.
+  const std::shared_ptr<CPackedBytes>& SharedBytes() const { return m_texts; }
+  // The segment text at pos in those bytes; pos moves to the next one.
+  static std::string_view NextSegmentText(const CPackedBytes& texts, CPackedPos& pos);
 
  private:
+  // Where a record starts, and where the text of the first segment block at
+  // or after it starts.
+  struct CWhere {
+    CPackedPos record;
+    CPackedPos text;
+  };
   void Append(WORD code, std::string_view text, DWORD value);
   // Where record i starts; i must be in range.
-  CPackedPos Find(int i) const;
-  // Reads the record at pos; returns where the next one starts.
-  CPackedPos Read(CPackedPos pos, WORD* pCode, CString* pText) const;
+  CWhere Find(int i) const;
+  // Reads the record at where; returns where the next one starts.
+  CWhere Read(CWhere where, WORD* pCode, CString* pText) const;
 
   // A generation writes a record for every template and every block: they
   // are packed one after the other (kind, length, text), and the few texts
   // that come back again and again (the template headers) are kept once.
-  // The kind is written as kind << 1, | 1 for a block a segment reads too,
-  // whose text is followed by CR LF.
-  std::shared_ptr<CPackedBytes> m_bytes;
+  // The kind is written as kind << 1, | 1 for a block a segment reads too:
+  // nothing else is in its record, its text (length, block, CR LF) is the
+  // next one in m_texts.
+  CPackedBytes m_records;
+  std::shared_ptr<CPackedBytes> m_texts;
   int m_nCount = 0;
-  std::vector<CPackedPos> m_index;              // where records 0, 64, 128, ... start
+  std::vector<CWhere> m_index;                  // where records 0, 64, 128, ... start
   std::vector<std::pair<int, DWORD>> m_values;  // records whose value is not the usual -1
   struct CViewHash {
     using is_transparent = void;
@@ -101,5 +109,5 @@ class CNCDebugMgr {
   void NewListStamp();
   // The last record read, so that reading the list in order costs no search.
   mutable int m_nCursor = -1;
-  mutable CPackedPos m_cursorNext;
+  mutable CWhere m_cursorNext;
 };

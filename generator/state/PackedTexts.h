@@ -41,6 +41,9 @@ class CPackedBytes {
     return p;
   }
 
+  // Where the next record will start (to be normalized once it is there).
+  CPackedPos End() const { return {m_lastBlock, static_cast<uint32_t>(m_lastUsed)}; }
+
   const char* At(const CPackedPos& pos) const { return m_blocks[pos.block].get() + pos.offset; }
 
   // pos, moved to the start of the next block when it stands at the end of

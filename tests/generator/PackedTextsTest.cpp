@@ -123,6 +123,13 @@ TEST(PackedDebugList, RecordsReadBackInAnyOrder) {
       // A block a segment reads too reads back as any other block.
       model.emplace_back(DEBUG_BLOCK, CString(RandomText(rng)), 0xFFFFFFFF);
       d.AddSegmentBlock(model.back().m_strText.view());
+    } else if (rng() % 5 == 0) {
+      // A header added through the reference its caller keeps.
+      static const std::string headers[] = {"<Line_tTmpl>", "<Arc_tTmpl>", "<ToolOn_tTmpl>"};
+      static CNCDebugMgr::CTextRef refs[3];
+      const size_t h = rng() % 3;
+      model.emplace_back(DEBUG_TEMPLATE, CString(headers[h]), 0xFFFFFFFF);
+      d.Add(DEBUG_TEMPLATE, std::string_view(headers[h]), refs[h]);
     } else {
       model.emplace_back(code, CString(RandomText(rng)), value);
       d.Add(code, model.back().m_strText, value);
