@@ -5,6 +5,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 
@@ -13,6 +17,42 @@ namespace {
 // The standard block delimiter "chr(13)chr(10)" once expanded.
 constexpr const char* kStdDelimiter = "\r\n";
 constexpr int kMarkerLen = 7;  // strlen("IODWELL")
+
+// Whether one of the bytes is '(' or 'W', sixteen, eight or four at a time,
+// the last step overlapping the one before it rather than leaving a rest.
+bool HasParenOrW(const char* s, size_t n) {
+#if defined(__SSE2__)
+  const __m128i paren = _mm_set1_epi8('(');
+  const __m128i w = _mm_set1_epi8('W');
+  auto any = [&](__m128i v) { return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, w))) != 0; };
+  if (n >= 16) {
+    for (size_t at = 0;; at += 16) {
+      if (at + 16 > n) at = n - 16;
+      if (any(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)))) return true;
+      if (at + 16 == n) return false;
+    }
+  }
+  if (n >= 8)
+    return any(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))) ||
+           any(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + n - 8)));
+  if (n >= 4) {
+    int a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - 4, sizeof b);
+    return any(_mm_cvtsi32_si128(a)) || any(_mm_cvtsi32_si128(b));
+  }
+#endif
+  for (size_t i = 0; i < n; ++i)
+    if (s[i] == '(' || s[i] == 'W') return true;
+  return false;
+}
+
+// Whether the block holds "chr(" or the dwell marker. Each holds a byte NC
+// blocks rarely do, so nearly all blocks are told by one pass for those two.
+bool HasEscapeOrMarker(std::string_view block) {
+  return HasParenOrW(block.data(), block.size()) &&
+         (block.find("chr(") != std::string_view::npos || block.find(IODWELL_MARKER) != std::string_view::npos);
+}
 
 // The same result as applying ExpandChrEscape until it finds nothing left,
 // in one pass: each step expands the first "chr(" of the text, and a new
@@ -135,7 +175,7 @@ void CBufferMgr::AddStdBlock(std::string_view block) {
   // Neither "chr(" nor the marker can start in the block and end in the
   // delimiter, and the delimiter's own escapes expand to CR and LF, which
   // make no new escape: the result is the block, CR, LF.
-  if (block.find("chr(") != std::string_view::npos || block.find(IODWELL_MARKER) != std::string_view::npos) {
+  if (HasEscapeOrMarker(block)) {
     CString text(block);
     text += "chr(13)chr(10)";
     AddString(std::move(text));
@@ -147,11 +187,10 @@ void CBufferMgr::AddStdBlock(std::string_view block) {
 }
 
 void CBufferMgr::AddStdBlock(std::string_view block, CNCDebugMgr& debug) {
-  // Only the newest segment takes marks: the records of its marks are then
-  // all after those of every earlier segment, so that each finds its own by
-  // reading on from its last one.
-  if (block.find("chr(") == std::string_view::npos && block.find(IODWELL_MARKER) == std::string_view::npos &&
-      (m_pCurSegment || AddNewBuffer()) && m_pCurSegment == m_segments.back().get()) {
+  // Only the newest segment takes marks: the texts of its marks are then all
+  // after those of every earlier segment, so that each reads its own in
+  // order from its first one.
+  if (!HasEscapeOrMarker(block) && (m_pCurSegment || AddNewBuffer()) && m_pCurSegment == m_segments.back().get()) {
     CSegment& seg = *m_pCurSegment;
     const std::shared_ptr<CPackedBytes>& bytes = debug.SharedBytes();
     if (!seg.shared || seg.shared == bytes) {

@@ -240,3 +240,23 @@ TEST(BufferMgr, LongBlockFullOfChrNotationIsLinear) {
   EXPECT_EQ(Drain(b), Entries{std::string(300000, 'A')});
   EXPECT_LT(secs, 2.0);
 }
+
+// A block is put in with its delimiter as AddString puts it in with the
+// escapes of the delimiter, whatever the length and wherever an escape, a
+// marker or one of their bytes stands.
+TEST(BufferMgr, StandardBlockOfEveryLengthAndPlaceOfAnEscape) {
+  for (const std::string piece : {"chr(65)", "IODWELL", "(", "W", "chr(", "IODWELL[1]"}) {
+    for (size_t len = 0; len <= 40; ++len) {
+      for (size_t at = 0; at <= len; ++at) {
+        const std::string block = std::string(at, 'x') + piece + std::string(len - at, 'y');
+        for (const std::string& b : {block, std::string(len, 'z')}) {
+          CBufferMgr plain, direct;
+          plain.AddString(CString(b) + "chr(13)chr(10)");
+          direct.AddStdBlock(b);
+          ASSERT_EQ(direct.GetCurBytes(), plain.GetCurBytes()) << b;
+          ASSERT_EQ(Drain(direct), Drain(plain)) << b;
+        }
+      }
+    }
+  }
+}
