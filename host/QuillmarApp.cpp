@@ -21,15 +21,13 @@ void CQuillmarApp::DeleteTavrinMgr() {
   delete mgr;
 }
 
-CTavrinMgr* GetTavrinMgr() noexcept {
-  if (!g_pTavrinMgr) {
-    try {
-      g_pTavrinMgr = new CTavrinMgr();
-    } catch (...) {
-      // Out of memory or a member that failed to build: no manager, and the
-      // entry point does nothing.
-      g_pTavrinMgr = nullptr;
-    }
+CTavrinMgr* MakeTavrinMgr() noexcept {
+  try {
+    g_pTavrinMgr = new CTavrinMgr();
+  } catch (...) {
+    // Out of memory or a member that failed to build: no manager, and the
+    // entry point does nothing.
+    g_pTavrinMgr = nullptr;
   }
   return g_pTavrinMgr;
 }

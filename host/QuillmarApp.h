@@ -28,6 +28,10 @@ extern CTavrinMgr* g_pTavrinMgr;
 // library, not to the manager, so Qmr_Clear leaves it alone.
 extern CString g_strTunelineBuffer;
 
+// A new manager, stored; null (and nothing stored) when it cannot be made.
+CTavrinMgr* MakeTavrinMgr() noexcept;
+
 // The manager, made when there is none; null (and nothing stored) when it
-// cannot be made.
-CTavrinMgr* GetTavrinMgr() noexcept;
+// cannot be made. Inline: every entry point asks, a host reading a program
+// millions of times.
+inline CTavrinMgr* GetTavrinMgr() noexcept { return g_pTavrinMgr ? g_pTavrinMgr : MakeTavrinMgr(); }

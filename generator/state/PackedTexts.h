@@ -29,10 +29,11 @@ class CPackedBytes {
   // whole block for a few kilobytes: each twice the one before.
   static constexpr size_t kFirstBlockSize = size_t(1) << 16;
 
-  // Room for n bytes at the end; returns where they go, to be filled at once.
-  // Inline: it is a few instructions but for a new block now and then.
+  // Room for n >= 1 bytes at the end (no room is left before the first
+  // block); returns where they go, to be filled at once. Inline: it is a few
+  // instructions but for a new block now and then.
   char* Reserve(size_t n, CPackedPos* pos) {
-    if (n > m_lastRoom || m_blocks.empty()) NewBlock(n);
+    if (n > m_lastRoom) NewBlock(n);
     pos->block = m_lastBlock;
     pos->offset = static_cast<uint32_t>(m_lastUsed);
     char* p = m_lastData + m_lastUsed;
@@ -176,17 +177,17 @@ class CPackedQueue {
         const char* text = packed::GetVar(start, &tag);
         const size_t n = (tag & 1) ? 0 : static_cast<size_t>(tag >> 1);
         m_read = m_bytes.After(m_read, static_cast<size_t>(text - start) + n);
-        if (tag & 1) {
-          m_nReadMarks = static_cast<size_t>(tag >> 1);
-        } else {
+        if (!(tag & 1)) {
           out.assign(text, n);
           Release();
           return EEntry::kText;
         }
+        m_nReadMarks = static_cast<size_t>(tag >> 1);
+        m_bytes.FreeBefore(m_read.block);
       }
     }
     --m_nReadMarks;
-    Release();
+    if (m_nCount == 0) Release();
     return EEntry::kMark;
   }
   // The first entry of a queue without marks, removed; false when there is
