@@ -82,7 +82,7 @@ CPackedPos CNCDebugMgr::AddSegmentBlock(std::string_view block) {
   CPackedPos textPos;
   char* p = m_texts->Reserve(packed::VarSize(n) + n, &textPos);
   p = packed::PutVar(p, n);
-  if (!block.empty()) std::memcpy(p, block.data(), block.size());
+  packed::CopyText(p, block.data(), block.size());
   std::memcpy(p + block.size(), kSegmentDelimiter.data(), kSegmentDelimiter.size());
   if (m_nCount % kIndexStep == 0) m_index.push_back(CWhere{pos, textPos});
   ++m_nCount;

@@ -111,6 +111,26 @@ inline char* PutVar(char* p, uint64_t v) {
   return p;
 }
 
+// Copies n bytes; the short texts of a program (blocks of a few dozen bytes)
+// in two overlapping moves each instead of a library call.
+inline void CopyText(char* d, const char* s, size_t n) {
+  if (n >= 16 && n <= 32) {
+    char a[16], b[16];
+    std::memcpy(a, s, 16);
+    std::memcpy(b, s + n - 16, 16);
+    std::memcpy(d, a, 16);
+    std::memcpy(d + n - 16, b, 16);
+  } else if (n >= 8 && n < 16) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n != 0) {
+    std::memcpy(d, s, n);
+  }
+}
+
 inline const char* GetVar(const char* p, uint64_t* v) {
   // Nearly every number is below 128.
   if (!(static_cast<unsigned char>(*p) & 0x80)) {

@@ -4,6 +4,7 @@
 // interleaved.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -60,6 +61,19 @@ TEST(PackedQueue, TakesBackWhatWasPutInOrder) {
   q.Push("again");
   ASSERT_TRUE(q.Pop(out));
   EXPECT_EQ(out, "again");
+}
+
+TEST(PackedBytes, CopyTextOfEveryShortLength) {
+  std::string src(80, ' ');
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<char>(i * 37 + 11);
+  for (size_t n = 0; n <= 70; ++n) {
+    for (size_t at : {size_t(0), size_t(1), size_t(7)}) {
+      std::string dst(90, '#'), expected(90, '#');
+      packed::CopyText(&dst[3], &src[at], n);
+      std::memcpy(&expected[3], &src[at], n);
+      ASSERT_EQ(dst, expected) << n << " " << at;
+    }
+  }
 }
 
 TEST(PackedQueue, MarksKeepTheirPlaceAmongTexts) {
