@@ -47,11 +47,14 @@ bool HasParenOrW(const char* s, size_t n) {
   return false;
 }
 
+bool FindEscapeOrMarker(std::string_view block) {
+  return block.find("chr(") != std::string_view::npos || block.find(IODWELL_MARKER) != std::string_view::npos;
+}
+
 // Whether the block holds "chr(" or the dwell marker. Each holds a byte NC
 // blocks rarely do, so nearly all blocks are told by one pass for those two.
-bool HasEscapeOrMarker(std::string_view block) {
-  return HasParenOrW(block.data(), block.size()) &&
-         (block.find("chr(") != std::string_view::npos || block.find(IODWELL_MARKER) != std::string_view::npos);
+inline bool HasEscapeOrMarker(std::string_view block) {
+  return HasParenOrW(block.data(), block.size()) && FindEscapeOrMarker(block);
 }
 
 // The same result as applying ExpandChrEscape until it finds nothing left,
