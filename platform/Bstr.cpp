@@ -1,5 +1,6 @@
 #include "Bstr.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,10 @@ static_assert(kPrefix % alignof(wchar_t) == 0, "characters must stay aligned aft
 // Blocks of short strings are kept when freed and given to the next string
 // of the same size class: a host reads the entries one after the other and
 // frees each before it asks for the next. A few per class, for the whole
-// library: its entry points run one call at a time (quillmar.h), and a
-// thread-local list would cost a call into the dynamic linker every time.
+// library rather than per thread (a thread-local list costs a call into the
+// dynamic linker every time). The entry points run one call at a time, but a
+// host may free its strings on a thread of its own: a call that finds the
+// list in use goes to the allocator instead.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
 // Under AddressSanitizer every block goes back to the allocator at once, so
@@ -58,12 +61,29 @@ struct KeptBlocks {
 };
 
 constinit KeptBlocks g_kept;
+constinit std::atomic<bool> g_keptBusy{false};
+
+// Holds the list for one take or give; false when another thread has it.
+class KeptLock {
+ public:
+  KeptLock() noexcept : m_held(!g_keptBusy.exchange(true, std::memory_order_acquire)) {}
+  ~KeptLock() {
+    if (m_held) g_keptBusy.store(false, std::memory_order_release);
+  }
+  KeptLock(const KeptLock&) = delete;
+  KeptLock& operator=(const KeptLock&) = delete;
+  explicit operator bool() const noexcept { return m_held; }
+
+ private:
+  bool m_held;
+};
 
 void* TakeBlock(std::size_t n) noexcept {
   const std::size_t c = ClassOf(n);
   if (c >= kClasses || kKeptPerClass == 0) return std::malloc(n);
+  KeptLock lock;
   KeptBlocks& kept = g_kept;
-  if (void* block = kept.heads[c]) {
+  if (void* block = lock ? kept.heads[c] : nullptr) {
     std::memcpy(&kept.heads[c], block, sizeof(void*));
     --kept.counts[c];
     return block;
@@ -75,8 +95,9 @@ void* TakeBlock(std::size_t n) noexcept {
 void GiveBlock(void* block, std::size_t n) noexcept {
   const std::size_t c = ClassOf(n);
   if (c < kClasses) {
+    KeptLock lock;
     KeptBlocks& kept = g_kept;
-    if (kept.counts[c] < kKeptPerClass) {
+    if (lock && kept.counts[c] < kKeptPerClass) {
       std::memcpy(block, &kept.heads[c], sizeof(void*));
       kept.heads[c] = block;
       ++kept.counts[c];

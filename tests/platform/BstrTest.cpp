@@ -135,3 +135,25 @@ TEST(Bstr, StringsAfterFreedOnesOfEverySize) {
     check(again.get(), 40, round);
   }
 }
+
+// A host may free its strings on a thread of its own while the library makes
+// new ones: both at once, many times, every string whole.
+TEST(Bstr, MadeAndFreedOnTwoThreadsAtOnce) {
+  constexpr int kRounds = 20000;
+  auto work = [](wchar_t salt, bool* ok) {
+    for (int i = 0; i < kRounds && *ok; ++i) {
+      const int len = i % 60;
+      std::wstring text(static_cast<size_t>(len), salt);
+      wchar_t* b = QmrBstrAlloc(text.c_str());
+      if (len && (!b || QmrBstrLen(b) != static_cast<unsigned>(len) || std::wstring(b) != text)) *ok = false;
+      QmrBstrFree(b);
+    }
+  };
+  bool okA = true, okB = true;
+  std::thread a(work, L'a', &okA);
+  std::thread b(work, L'b', &okB);
+  a.join();
+  b.join();
+  EXPECT_TRUE(okA);
+  EXPECT_TRUE(okB);
+}
