@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Numbers.h"
 
@@ -54,23 +55,85 @@ constexpr int kNumBuf = 400;
 // rounds the same way. Numbers the generator writes are rounded already and
 // always take this path. Returns the end, or null to leave v to the exact
 // formatter.
+//
+// The digits are made two at a time from the right, in a scratch buffer, and
+// copied as one block of 16 bytes: no pass to count them first.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v, ending at e; returns where they start.
+inline char* DigitsBefore(char* e, unsigned long long v) {
+  while (v >= 100) {
+    const unsigned long long q = v / 100;
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
+  }
+  if (v >= 10) {
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * v, 2);
+  } else {
+    *--e = static_cast<char>('0' + v);
+  }
+  return e;
+}
+
+// The scratch buffer of a number of at most 16 characters: written from the
+// right up to its middle, copied from where the text starts.
+struct DigitScratch {
+  char buf[48];
+  char* End() {
+    std::memset(buf + 32, 0, 16);  // the bytes after the text that the copy reads
+    return buf + 32;
+  }
+};
+
+// The 16 bytes at s, the text and what follows it, to p; the length of the
+// text. p has room for them (see FormatNumberText).
+inline int CopyOut(char* p, const char* s, const char* e) {
+  std::memcpy(p, s, 16);
+  return static_cast<int>(e - s);
+}
+
 // The digits of a whole number of units of 10^-P: the integer part, the
-// point, P decimals. P is a constant, so the divisions are multiplications.
+// point, P decimals, after the sign. P is a constant, so the divisions are
+// multiplications. digits is below 2^40 (13 digits): with the sign and the
+// point at most 15 characters.
 template <int P>
-char* PutFixed(char* p, unsigned long long digits) {
+int PutFixed(char* p, unsigned long long digits, bool negative) {
   constexpr unsigned long long kUnit = [] {
     unsigned long long u = 1;
     for (int i = 0; i < P; ++i) u *= 10;
     return u;
   }();
-  p = std::to_chars(p, p + 24, digits / kUnit).ptr;
-  *p++ = '.';
+  DigitScratch scratch;
+  char* const e = scratch.End();
+  char* s = e;
   auto frac = static_cast<uint32_t>(digits % kUnit);
-  for (int i = P - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
+  for (int i = 0; i < P / 2; ++i) {
+    const uint32_t q = frac / 100;
+    s -= 2;
+    std::memcpy(s, kDigitPairs + 2 * (frac - q * 100), 2);
+    frac = q;
   }
-  return p + P;
+  if (P % 2 != 0) *--s = static_cast<char>('0' + frac);
+  *--s = '.';
+  s = DigitsBefore(s, digits / kUnit);
+  if (negative) *--s = '-';
+  return CopyOut(p, s, e);
+}
+
+// "%d" of v, at most 11 characters, written as above.
+int PutInt(char* p, int v) {
+  DigitScratch scratch;
+  char* const e = scratch.End();
+  const unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(v))
+                                       : static_cast<unsigned long long>(v);
+  char* s = DigitsBefore(e, mag);
+  if (v < 0) *--s = '-';
+  return CopyOut(p, s, e);
 }
 
 char* FixedDigits(char* p, double v, int prec) {
@@ -79,20 +142,20 @@ char* FixedDigits(char* p, double v, int prec) {
   const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
   if (std::fabs(x - r) > 0.25) return nullptr;
   const unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
-  if (v < 0.0) *p++ = '-';  // also when the digits are all zeros, as printf writes it
+  const bool negative = v < 0.0;  // also when the digits are all zeros, as printf writes it
   switch (prec) {
     case 1:
-      return PutFixed<1>(p, digits);
+      return p + PutFixed<1>(p, digits, negative);
     case 2:
-      return PutFixed<2>(p, digits);
+      return p + PutFixed<2>(p, digits, negative);
     case 3:
-      return PutFixed<3>(p, digits);
+      return p + PutFixed<3>(p, digits, negative);
     case 4:
-      return PutFixed<4>(p, digits);
+      return p + PutFixed<4>(p, digits, negative);
     case 5:
-      return PutFixed<5>(p, digits);
+      return p + PutFixed<5>(p, digits, negative);
     default:
-      return PutFixed<6>(p, digits);
+      return p + PutFixed<6>(p, digits, negative);
   }
 }
 
@@ -102,7 +165,7 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
   char* const end = buf + kNumBuf;
   char* p = buf;
   if (nDec == NDEC_INTEGER || nDec == 0) {
-    p = std::to_chars(buf, end, qmr::SaturateToInt(v)).ptr;
+    p = buf + PutInt(buf, qmr::SaturateToInt(v));
     if (nDec == NDEC_INTEGER) return static_cast<int>(p - buf);
     *p++ = '.';
   } else {
@@ -198,9 +261,10 @@ void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BO
 
 CString IntToString(int n) {
   char buf[16];
-  char* p = std::to_chars(buf, buf + sizeof buf, n).ptr;
-  return CString(std::string_view(buf, static_cast<size_t>(p - buf)));
+  return CString(std::string_view(buf, static_cast<size_t>(PutInt(buf, n))));
 }
+
+int FormatIntText(char* buf, int n) { return PutInt(buf, n); }
 
 BOOL StringToDouble(const CString& s, double* value) {
   if (value) *value = qmr::Atof(s.c_str());

@@ -48,6 +48,9 @@ int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 
 CString IntToString(int n);
+// Writes "%d" of n into buf, which must have room for 16 bytes (all of them
+// may be written); returns its length.
+int FormatIntText(char* buf, int n);
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
 
