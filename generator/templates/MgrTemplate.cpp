@@ -632,7 +632,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
             case CLineStep::kToolId:
               if (m_out.m_nCurTool >= 1) {
                 char* p = w.Room(16);
-                w.Commit(std::to_chars(p, p + 16, m_out.m_nCurTool).ptr);
+                w.Commit(p + FormatIntText(p, m_out.m_nCurTool));
               }
               break;
             case CLineStep::kDirective: {
@@ -666,8 +666,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
     } else if (m_ctl.m_bBlockNumOn) {
       if (prog.nAddrPlain) {
         char digits[16];
-        const size_t n =
-            static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, m_ctl.m_nBlockNum).ptr - digits);
+        const size_t n = static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum));
         const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
         char* p = w.Data() + (start - len);
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
@@ -784,7 +783,6 @@ CString CTavrinMgr::BuildNWord() {
 void CTavrinMgr::AppendNWord(CString& out) {
   AppendExpandedText(m_blockMemos.sNWordAddr, KEY_sNWordAddr, out);
   char digits[16];
-  auto res = std::to_chars(digits, digits + sizeof(digits), m_ctl.m_nBlockNum);
-  out += std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  out += std::string_view(digits, static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum)));
   AppendWordSeparator(out);
 }
