@@ -27,6 +27,11 @@ double Trunc(double q) {
 
 }  // namespace
 
+// 1/10^n as a double division, the way every step of the system is computed.
+const double qmr::detail::kDecimalSteps[17] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
+                                               1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
+                                               1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
+
 double Pow10(double n) {
   if (n >= 0.0 && n <= 22.0 && n == Trunc(n)) return kPow10[static_cast<int>(n)];
   return std::pow(10.0, n);
@@ -34,13 +39,9 @@ double Pow10(double n) {
 
 namespace {
 
-// 1/10^n as a double division, the way every step of the system is computed.
-constexpr double kSteps[] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
-                             1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
-                             1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
 double StepFromDecimals(int n) {
   // The same quotients, worked out once for the usual decimals.
-  if (n >= 0 && n <= 16) return kSteps[n];
+  if (n >= 0 && n <= 16) return qmr::detail::kDecimalSteps[n];
   return 1.0 / Pow10(static_cast<double>(n));
 }
 
@@ -63,10 +64,12 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of v, ending at e; returns where they start.
-inline char* DigitsBefore(char* e, unsigned long long v) {
+// The decimal digits of v, ending at e; returns where they start. Numbers
+// of 32 bits take 32-bit divisions, which cost less.
+template <class U>
+inline char* DigitsBefore(char* e, U v) {
   while (v >= 100) {
-    const unsigned long long q = v / 100;
+    const U q = v / 100;
     e -= 2;
     std::memcpy(e, kDigitPairs + 2 * (v - q * 100), 2);
     v = q;
@@ -120,7 +123,8 @@ int PutFixed(char* p, unsigned long long digits, bool negative) {
   }
   if (P % 2 != 0) *--s = static_cast<char>('0' + frac);
   *--s = '.';
-  s = DigitsBefore(s, digits / kUnit);
+  const unsigned long long whole = digits / kUnit;
+  s = whole <= UINT32_MAX ? DigitsBefore(s, static_cast<uint32_t>(whole)) : DigitsBefore(s, whole);
   if (negative) *--s = '-';
   return CopyOut(p, s, e);
 }
@@ -129,8 +133,7 @@ int PutFixed(char* p, unsigned long long digits, bool negative) {
 int PutInt(char* p, int v) {
   DigitScratch scratch;
   char* const e = scratch.End();
-  const unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(v))
-                                       : static_cast<unsigned long long>(v);
+  const uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
   char* s = DigitsBefore(e, mag);
   if (v < 0) *--s = '-';
   return CopyOut(p, s, e);
@@ -185,8 +188,7 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
 
 }  // namespace
 
-double RoundToMultiple(double v, double step) {
-  if (step == 0.0) return v;
+double qmr::detail::RoundToMultipleOfLargeQuotient(double v, double step) {
   // modf's parts without the library call: for a finite quotient the
   // integral part is trunc's and the rest is exact (only the sign of a zero
   // rest can differ, which the tests below do not see).
@@ -204,10 +206,7 @@ double RoundToMultiple(double v, double step) {
   return i * step;
 }
 
-double RoundToDecimals(double v, int nDec) {
-  if (nDec < 0) return v;
-  return RoundToMultiple(v, StepFromDecimals(EffectiveDecimals(nDec)));
-}
+double qmr::detail::StepOfManyDecimals(int n) { return StepFromDecimals(n); }
 
 double ScaleAndRound(double v, double factor, int nDec) {
   return RoundToMultiple(v * factor, StepFromDecimals(EffectiveDecimals(nDec)));
