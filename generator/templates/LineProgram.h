@@ -89,7 +89,10 @@ struct CLineStep {
     kPoint,      // @StartPtWords, @IncludePtWords, @EndPtWords, @CenPtWords, @ArcData by centre
     kSpeed,      // @SpeedWords
     kToolId,     // @ToolId
-    kDirective,  // any other directive, through its appender or handler
+    kIncludeRot,       // @IncludeRotWord
+    kIncludeRotReset,  // @IncludeRotResetWord
+    kIncludeNum,       // @IncludeNum
+    kDirective,        // any other directive, through its appender or handler
     kRunTimeData,
   };
   enum Point : uint8_t { kStart, kEnd, kCentre };
@@ -121,6 +124,18 @@ struct CLineStep {
 
   // kSpeed: both addresses, and which parameters are written.
   bool speed1 = true, speed2 = false;
+
+  // kIncludeRot, kIncludeRotReset: codes[0] the rotation code, codes[1] the
+  // reset code; whether the tuning rotates and mirrors placements, and the
+  // number format of the angle. kIncludeRot: the address text compiled, and
+  // the words it evaluates (the bounds of an expansion count them).
+  bool rotations = false, mirrors = false;
+  int nDec = 0;
+  double factor = 1.0;
+  std::vector<CLineStep> nested;
+  int nestedWords = 0;
+  // kIncludeNum: the main program's number.
+  int mainNumber = 0;
 };
 
 // A template line as the engine writes it: the text before its comment, the
