@@ -40,12 +40,39 @@ inline void CopyBytes(char* d, const char* s, size_t n) {
   }
 }
 
-// a == b for the few bytes of a word, without a library call.
+// a == b for the few bytes of a word, without a library call: up to
+// sixteen bytes as two overlapping loads of each.
 inline bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8 && n <= 16) {
+    uint64_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 8);
+    std::memcpy(&x1, x + n - 8, 8);
+    std::memcpy(&y0, y, 8);
+    std::memcpy(&y1, y + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 4);
+    std::memcpy(&x1, x + n - 4, 4);
+    std::memcpy(&y0, y, 4);
+    std::memcpy(&y1, y + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
   return true;
+}
+
+// s = v for the few bytes of a word (v is not in s): resized in place and
+// copied without the library's general assignment.
+inline void AssignBytes(std::string& s, std::string_view v) {
+  if (s.size() != v.size()) s.resize(v.size());
+  CopyBytes(s.data(), v.data(), v.size());
 }
 
 // The bytes of the block being made: room is asked for before it is

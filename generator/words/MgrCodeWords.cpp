@@ -119,7 +119,7 @@ namespace {
 // A mode code as AppendAbsIncCode and AppendInterpCode write it.
 void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
   if (bModal && !last.IsEmpty() && SameBytes(last.view(), code)) return;
-  last.str().assign(code);
+  AssignBytes(last.str(), code);
   char* p = out.Room(code.size() + 1);
   CopyBytes(p, code.data(), code.size());
   p += code.size();
@@ -367,7 +367,7 @@ void CTavrinMgr::PutIncludeRotResetWord(const CLineStep& step, bool bSeparator, 
   CString& last = m_out.m_strLastIncludeRot;
   if (step.modal && (last.IsEmpty() || SameBytes(last.view(), code))) return;
   if (code.empty()) return;
-  last.str().assign(code);
+  AssignBytes(last.str(), code);
   char* p = out.Room(code.size() + 1);
   CopyBytes(p, code.data(), code.size());
   p += code.size();

@@ -238,11 +238,7 @@ char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec, BO
       return p;
     }
   }
-  std::string& s = last.str();
-  if (s.size() == n)
-    CopyBytes(s.data(), num, n);
-  else
-    s.assign(num, n);
+  AssignBytes(last.str(), std::string_view(num, n));
   CopyBytes(p, addr.data(), a);
   p = num + n;
   if (sep) *p++ = ' ';

@@ -287,7 +287,18 @@ TEST(CompiledLines, SmallCopiesAndComparisonsAreTheLibrarys) {
       const std::string_view a(src + at, n);
       std::string b(a);
       ASSERT_TRUE(SameBytes(a, b));
+      for (size_t had : {size_t{0}, size_t{1}, n, n + 1, size_t{15}, size_t{16}, size_t{40}}) {
+        std::string s(had, 'x');
+        AssignBytes(s, a);
+        ASSERT_EQ(s, b) << n << " " << had;
+      }
       if (n > 0) {
+        // A difference in each byte is seen.
+        for (size_t k = 0; k < n; ++k) {
+          b[k] ^= 1;
+          ASSERT_FALSE(SameBytes(a, b)) << n << " " << k;
+          b[k] ^= 1;
+        }
         b[n / 2] ^= 1;
         ASSERT_FALSE(SameBytes(a, b)) << n;
         b[n / 2] ^= 1;
