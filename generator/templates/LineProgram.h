@@ -20,7 +20,7 @@ class CTavrinMgr;
 
 // Copies of the few bytes of a word without a library call: up to sixteen
 // bytes as two overlapping moves, which stay inside both ranges.
-inline void CopyBytes(char* d, const char* s, size_t n) {
+[[gnu::always_inline]] inline void CopyBytes(char* d, const char* s, size_t n) {
   if (n >= 8 && n <= 16) {
     uint64_t a, b;
     std::memcpy(&a, s, 8);
@@ -42,7 +42,7 @@ inline void CopyBytes(char* d, const char* s, size_t n) {
 
 // a == b for the few bytes of a word, without a library call: up to
 // sixteen bytes as two overlapping loads of each.
-inline bool SameBytes(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   const char* x = a.data();

@@ -103,14 +103,14 @@ void CTavrinMgr::PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuf
   if (step.speed1) {
     const CString& s = speed(TRUE);
     // An unchanged first speed silences the whole word, the second included.
-    if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return;
-    m_out.m_strLastSpeed1 = s;
+    if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && SameBytes(m_out.m_strLastSpeed1.view(), s.view())) return;
+    AssignBytes(m_out.m_strLastSpeed1.str(), s.view());
     PutSpeedWord(step.addr1, s, bSeparator, out);
   }
   if (step.speed2) {
     const CString& s = speed(FALSE);
-    if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s) return;
-    m_out.m_strLastSpeed2 = s;
+    if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && SameBytes(m_out.m_strLastSpeed2.view(), s.view())) return;
+    AssignBytes(m_out.m_strLastSpeed2.str(), s.view());
     PutSpeedWord(step.addr2, s, bSeparator, out);
   }
 }
@@ -158,7 +158,7 @@ const CString* CTavrinMgr::KnownSpeedText(BOOL bParam1) {
   const int tool = m_out.m_nCurTool;
   const CString& prefix = ToolPrefixOf(tool, FALSE);
   if (prefix.IsEmpty()) return nullptr;
-  auto is = [&](const CSpeedMemo::Entry& x) { return x.param1 == param1 && x.prefix == prefix; };
+  auto is = [&](const CSpeedMemo::Entry& x) { return x.param1 == param1 && SameBytes(x.prefix.view(), prefix.view()); };
   if (memo.lastTool[p] != tool || memo.lastEntry[p] >= memo.entries.size() || !is(memo.entries[memo.lastEntry[p]])) {
     size_t found = memo.entries.size();
     for (size_t i = 0; i < memo.entries.size(); ++i)
