@@ -385,6 +385,7 @@ class CTavrinMgr {
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
     CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
     CTuningMemo<double> rMaxOrd[2];  // [inch]: rMaxOrdIN for millimetres, rMaxOrdMM for inches, as read
+    CTuningMemo<double> rMinRapidMove;
   } m_blockMemos;
   // Options the numbering and the rotation word of every placement read.
   struct CIncludeMemos {
@@ -398,6 +399,7 @@ class CTavrinMgr {
   struct CToolMemo {
     unsigned long long version = ~0ull;
     CString prefix;
+    CString onName, offName;      // the names of its tool-on and tool-off templates
     signed char tangential = -1;  // IsTangential(prefix); -1 not asked yet
     signed char smFacetUse = -1;  // GetBool(prefix + SmFacet_bUse, FALSE)
     bool minMoveKnown = false;

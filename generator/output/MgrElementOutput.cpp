@@ -221,10 +221,11 @@ void CTavrinMgr::ToolOn(BOOL bForce) {
   if (m_out.m_nToolOn > 0 && !bForce) return;
   if (m_out.m_nCurTool <= 0) return;
   m_ctl.m_bToolDown = TRUE;
-  const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
-  const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
-  if (!m_bKeepTool && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOn_);
-  if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOn_);
+  const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+  const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+  if (!m_bKeepTool && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
+    OutputTemplate(phys.onName);
+  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName);
   m_out.m_nToolOn = 1;
 }
 
@@ -236,10 +237,11 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   if (m_out.m_nToolOn == 0 && !bEffForce) return;
   m_ctl.m_bToolDown = FALSE;
   if (m_out.m_nCurTool > 0) {
-    const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
-    const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
-    if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOff_);
-    if (!bKeep && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOff_);
+    const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+    const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName);
+    if (!bKeep && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
+      OutputTemplate(phys.offName);
   }
   m_out.m_nToolOn = 0;
 }
@@ -254,7 +256,7 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
   if (m_out.m_strLastAx1.IsEmpty() && m_out.m_strLastAx2.IsEmpty()) {
     ToolOff(FALSE, FALSE);
   } else {
-    double minRapid = GetReal(KEY_rMinRapidMoveMM, 0.0005);
+    double minRapid = MemoReal(m_blockMemos.rMinRapidMove, KEY_rMinRapidMoveMM, 0.0005);
     m_ctl.m_trans.ScaleLength(minRapid, FALSE);
     if (Distance(m_ctl.m_dLastX, m_ctl.m_dLastY, sx, sy) <= minRapid) m_ctl.m_nMoveKind = 1;
     if (IsBelowMinMove(m_ctl.m_dLastX, m_ctl.m_dLastY, m_ctl.GetToolDir(TRUE), sx, sy, cur.GetStartAngle(TRUE))) {
@@ -301,6 +303,12 @@ CTavrinMgr::CToolMemo& CTavrinMgr::ToolMemoOf(int tool, BOOL bPhysical) {
   if (memo.version != version) {
     memo = CToolMemo();
     m_opts.GetToolPrefix(memo.prefix, tool, bPhysical);
+    // The names are kept with the prefix: the templates are written for
+    // nearly every element.
+    if (!memo.prefix.IsEmpty()) {
+      memo.onName = memo.prefix + TMPL_ToolOn_;
+      memo.offName = memo.prefix + TMPL_ToolOff_;
+    }
     memo.version = version;
   }
   return memo;
