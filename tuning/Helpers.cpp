@@ -67,7 +67,7 @@ constexpr char kDigitPairs[] =
 // The decimal digits of v, ending at e; returns where they start. Numbers
 // of 32 bits take 32-bit divisions, which cost less.
 template <class U>
-inline char* DigitsBefore(char* e, U v) {
+[[gnu::always_inline]] inline char* DigitsBefore(char* e, U v) {
   while (v >= 100) {
     const U q = v / 100;
     e -= 2;
@@ -142,9 +142,9 @@ int PutInt(char* p, int v) {
 char* FixedDigits(char* p, double v, int prec) {
   const double x = v * kPow10[prec];
   if (!(std::fabs(x) < 0x1p40)) return nullptr;  // also NaN and infinities
-  const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
-  if (std::fabs(x - r) > 0.25) return nullptr;
-  const unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
+  const long long k = static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5);
+  if (std::fabs(x - static_cast<double>(k)) > 0.25) return nullptr;
+  const unsigned long long digits = static_cast<unsigned long long>(k < 0 ? -k : k);
   const bool negative = v < 0.0;  // also when the digits are all zeros, as printf writes it
   switch (prec) {
     case 1:
