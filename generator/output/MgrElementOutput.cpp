@@ -146,7 +146,9 @@ void CTavrinMgr::OutputSingleArc() {
   // Incremental words count from the last position, so after an arc it must be
   // the end the arc's words wrote; in absolute output the plainly rounded end
   // of a large arc is kept, as the next element starts from it.
-  const auto* a = dynamic_cast<const CNCArcData*>(&m_ctl.m_curItem.Get());
+  // Only the (final) arc class answers IsArc.
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  const auto* a = cur.IsArc() ? static_cast<const CNCArcData*>(&cur) : nullptr;
   if (a != nullptr && m_ctl.m_bAbsMode) {
     m_ctl.m_dLastX = a->m_dOutEndX;
     m_ctl.m_dLastY = a->m_dOutEndY;
