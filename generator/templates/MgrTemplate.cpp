@@ -1,7 +1,7 @@
 // The template engine: writes named templates line by line, applies comments,
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
-#include <charconv>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -765,7 +765,8 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
     } else if (m_ctl.m_bBlockNumOn) {
       if (prog.nAddrPlain) {
         char digits[16];
-        const size_t n = static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum));
+        // At most 11 characters; the bound tells the compiler so.
+        const size_t n = std::min(static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum)), sizeof digits);
         const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
         char* p = w.Data() + (start - len);
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
