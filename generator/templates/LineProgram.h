@@ -33,9 +33,13 @@ class CTavrinMgr;
     std::memcpy(&b, s + n - 4, 4);
     std::memcpy(d, &a, 4);
     std::memcpy(d + n - 4, &b, 4);
-  } else if (n < 4) {
-    for (size_t i = 0; i < n; ++i) d[i] = s[i];
-  } else {
+  } else if (n > 0 && n < 4) {
+    // The first, middle and last bytes are every byte of one to three.
+    const char a = s[0], b = s[n / 2], c = s[n - 1];
+    d[0] = a;
+    d[n / 2] = b;
+    d[n - 1] = c;
+  } else if (n > 16) {
     std::memcpy(d, s, n);
   }
 }
@@ -63,6 +67,7 @@ class CTavrinMgr;
     std::memcpy(&y1, y + n - 4, 4);
     return ((x0 ^ y0) | (x1 ^ y1)) == 0;
   }
+  if (n > 0 && n < 4) return ((x[0] ^ y[0]) | (x[n / 2] ^ y[n / 2]) | (x[n - 1] ^ y[n - 1])) == 0;
   for (size_t i = 0; i < n; ++i)
     if (x[i] != y[i]) return false;
   return true;
@@ -80,7 +85,7 @@ inline void AssignBytes(std::string& s, std::string_view v) {
 class CBlockBuffer {
  public:
   // Room for n more bytes at the end; good until the next call.
-  char* Room(size_t n) {
+  [[gnu::always_inline]] char* Room(size_t n) {
     if (m_buf.size() - m_used < n) Grow(n);
     return m_buf.data() + m_used;
   }
