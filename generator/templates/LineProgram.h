@@ -114,13 +114,13 @@ class CBlockBuffer {
 // One piece of a compiled line.
 struct CLineStep {
   enum Op : uint8_t {
-    kText,       // literal text
-    kNothing,    // a word that writes nothing (the numbering words, applied before)
-    kInterp,     // @InterpCode
-    kAbsInc,     // @AbsIncCode
-    kPoint,      // @StartPtWords, @IncludePtWords, @EndPtWords, @CenPtWords, @ArcData by centre
-    kSpeed,      // @SpeedWords
-    kToolId,     // @ToolId
+    kText,             // literal text
+    kNothing,          // a word that writes nothing (the numbering words, applied before)
+    kInterp,           // @InterpCode
+    kAbsInc,           // @AbsIncCode
+    kPoint,            // @StartPtWords, @IncludePtWords, @EndPtWords, @CenPtWords, @ArcData by centre
+    kSpeed,            // @SpeedWords
+    kToolId,           // @ToolId
     kIncludeRot,       // @IncludeRotWord
     kIncludeRotReset,  // @IncludeRotResetWord
     kIncludeNum,       // @IncludeNum

@@ -219,8 +219,8 @@ TEST(CompiledLines, TheWordsOfPlacementsAreWrittenAsTheGeneralPathWritesThem) {
   for (int i = 0; i < 4094; ++i) words += "<@ToolId>";
   const std::vector<std::pair<std::string, JobSetup>> cases = {
       {"as it is", WithTuning(iso, {}, {}, {})},
-      {"mirrors called", WithTuning(iso, {{"sMirrorX", "M21"}, {"sMirrorY", "M22"}, {"sMirrorXY", "M23"}},
-                                    {{"bUseMirror", TRUE}}, {})},
+      {"mirrors called",
+       WithTuning(iso, {{"sMirrorX", "M21"}, {"sMirrorY", "M22"}, {"sMirrorXY", "M23"}}, {{"bUseMirror", TRUE}}, {})},
       {"no rotations", WithTuning(iso, {}, {{"bUseRotations", FALSE}}, {})},
       {"a plain address", WithTuning(iso, {{"SubRot_sAddr", "R"}}, {}, {})},
       {"no address", WithTuning(iso, {{"SubRot_sAddr", ""}}, {}, {})},
@@ -231,13 +231,12 @@ TEST(CompiledLines, TheWordsOfPlacementsAreWrittenAsTheGeneralPathWritesThem) {
       {"an address of other words", WithTuning(iso, {{"SubRot_sAddr", "<@LineType><@IncludePtWords>R"}}, {}, {})},
       {"an address that moves", WithTuning(iso, {{"SubRot_sAddr", "<@IncludePtWords[MOVETO]>R"}}, {}, {})},
       {"no codes", WithTuning(iso, {{"SubRot_sCode", ""}, {"SubRot_sResetCode", ""}}, {}, {})},
-      {"codes that hold words", WithTuning(iso, {{"SubRot_sCode", "G<@ToolId>"}, {"SubRot_sResetCode", "G6<@ToolId>"}},
-                                          {}, {})},
+      {"codes that hold words",
+       WithTuning(iso, {{"SubRot_sCode", "G<@ToolId>"}, {"SubRot_sResetCode", "G6<@ToolId>"}}, {}, {})},
       {"no blanks", WithTuning(iso, {}, {{"bUseSpace", FALSE}}, {})},
-      {"words not modal",
-       WithTuning(iso, {}, {},
-                  {{"SubCall_", {"<@IncludeRotWord[NONMODAL]>", "M98 P<@IncludeNum>"}},
-                   {"SubReset_", {"<@IncludeRotResetWord[NONMODAL]>", "<@IncludeRotResetWord>"}}})},
+      {"words not modal", WithTuning(iso, {}, {},
+                                     {{"SubCall_", {"<@IncludeRotWord[NONMODAL]>", "M98 P<@IncludeNum>"}},
+                                      {"SubReset_", {"<@IncludeRotResetWord[NONMODAL]>", "<@IncludeRotResetWord>"}}})},
       {"numbers in sequence", WithTuning(iso, {}, {{"SubNum_bUseSequence", TRUE}}, {})},
       {"numbers by block number", WithTuning(iso, {}, {{"SubNum_bUseBlockNum", TRUE}, {"SubNum_bUseFormula", FALSE}},
                                              {{"SubInit_", {"<@MarkAsSub>O<@CurProgNum>"}}})},
@@ -247,9 +246,8 @@ TEST(CompiledLines, TheWordsOfPlacementsAreWrittenAsTheGeneralPathWritesThem) {
       {"words up to the bound",
        WithTuning(iso, {}, {},
                   {{"SubCall_", {words + "<@IncludeRotWord>", "<@ToolId>" + words + "<@IncludeRotWord>"}}})},
-      {"nested too deep",
-       WithTuning(iso, {{"sMetricCode", "<@UnitsCode[NONMODAL]>"}}, {},
-                  {{"SubCall_", {"<@UnitsCode[NONMODAL]><@IncludeRotWord>M98 P<@IncludeNum>"}}})},
+      {"nested too deep", WithTuning(iso, {{"sMetricCode", "<@UnitsCode[NONMODAL]>"}}, {},
+                                     {{"SubCall_", {"<@UnitsCode[NONMODAL]><@IncludeRotWord>M98 P<@IncludeNum>"}}})},
   };
   for (const auto& [what, setup] : cases) EXPECT_GT(ExpectSame(setup, what), 10u) << what;
 }

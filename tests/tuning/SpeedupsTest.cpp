@@ -258,8 +258,7 @@ TEST(FormatNumberFast, EveryDigitCountAgreesWithPrintf) {
         values.push_back(static_cast<double>(k) / std::pow(10.0, prec));
       }
   }
-  for (double v : {0x1p40 / 10.0, 0x1p40 / 1000.0, -0x1p40 / 1e6, 1099511627.7755, 0.0, -0.0})
-    values.push_back(v);
+  for (double v : {0x1p40 / 10.0, 0x1p40 / 1000.0, -0x1p40 / 1e6, 1099511627.7755, 0.0, -0.0}) values.push_back(v);
   for (double v : values)
     for (int nDec : {1, 2, 3, 4, 5, 6, 9})
       for (int trim = 0; trim < 4; ++trim) {
