@@ -75,7 +75,7 @@ class CTavrinMgr;
 
 // s = v for the few bytes of a word (v is not in s): resized in place and
 // copied without the library's general assignment.
-inline void AssignBytes(std::string& s, std::string_view v) {
+[[gnu::always_inline]] inline void AssignBytes(std::string& s, std::string_view v) {
   if (s.size() != v.size()) s.resize(v.size());
   CopyBytes(s.data(), v.data(), v.size());
 }
