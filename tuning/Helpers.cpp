@@ -265,6 +265,13 @@ CString IntToString(int n) {
 
 int FormatIntText(char* buf, int n) { return PutInt(buf, n); }
 
+char* FormatIntTextBefore(char* end, int n) {
+  const uint32_t mag = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  char* s = DigitsBefore(end, mag);
+  if (n < 0) *--s = '-';
+  return s;
+}
+
 BOOL StringToDouble(const CString& s, double* value) {
   if (value) *value = qmr::Atof(s.c_str());
   return TRUE;

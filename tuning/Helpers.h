@@ -78,6 +78,9 @@ CString IntToString(int n);
 // Writes "%d" of n into buf, which must have room for 16 bytes (all of them
 // may be written); returns its length.
 int FormatIntText(char* buf, int n);
+// Writes "%d" of n so that it ends at end (at most 11 bytes before it);
+// returns where it starts.
+char* FormatIntTextBefore(char* end, int n);
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
 

@@ -1,7 +1,6 @@
 // The template engine: writes named templates line by line, applies comments,
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -764,15 +763,12 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
       block = joined.view();
     } else if (m_ctl.m_bBlockNumOn) {
       if (prog.nAddrPlain) {
-        char digits[16];
-        // At most 11 characters; the bound tells the compiler so.
-        const size_t n = std::min(static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum)), sizeof digits);
-        const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
-        char* p = w.Data() + (start - len);
+        // Written from the right in the room in front of the words.
+        char* p = w.Data() + start;
+        if (prog.separator) *--p = ' ';
+        p = FormatIntTextBefore(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
-        CopyBytes(p + prog.nAddr.size(), digits, n);
-        if (prog.separator) p[len - 1] = ' ';
-        block = w.View(start - len);
+        block = w.View(static_cast<size_t>(p - w.Data()));
       } else {
         AppendNWord(joined);
         joined += words;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -283,6 +284,14 @@ TEST(FormatNumberFast, IntegersAgreeWithPrintf) {
     ASSERT_EQ(IntToString(v).str(), ref);
     char buf[16];
     ASSERT_EQ(std::string(buf, static_cast<size_t>(FormatIntText(buf, v))), ref);
+    char room[24];
+    std::memset(room, '.', sizeof room);
+    const char* const end = room + 20;
+    const char* const begin = FormatIntTextBefore(room + 20, v);
+    ASSERT_EQ(std::string(begin, end), ref);
+    ASSERT_EQ(std::string(room, static_cast<size_t>(begin - room)),
+              std::string(static_cast<size_t>(begin - room), '.'));
+    ASSERT_EQ(std::string(end, 4), "....");
   }
 }
 
