@@ -386,6 +386,7 @@ class CTavrinMgr {
     CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
     CTuningMemo<double> rMaxOrd[2];  // [inch]: rMaxOrdIN for millimetres, rMaxOrdMM for inches, as read
     CTuningMemo<double> rMinRapidMove;
+    CTuningMemo<double> rAxResolution[2][2];  // [inch][axis]
   } m_blockMemos;
   // Options the numbering and the rotation word of every placement read.
   struct CIncludeMemos {

@@ -278,8 +278,11 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
 BOOL CTavrinMgr::IsAtLastOutputPos(double x, double y) {
   if (m_out.m_strLastAx1.IsEmpty() && m_out.m_strLastAx2.IsEmpty()) return FALSE;
   const BOOL bInches = m_ctl.m_bInches;
-  return PointsCoincide(m_ctl.m_dLastX, m_ctl.m_dLastY, x, y, m_opts.GetAx1Resolution(bInches),
-                        m_opts.GetAx2Resolution(bInches));
+  // Asked for every element: the resolutions are read through memos.
+  CTuningMemo<double>* res = m_blockMemos.rAxResolution[bInches ? 1 : 0];
+  const double res1 = res[0].Get(m_opts, [&] { return m_opts.GetAx1Resolution(bInches); });
+  const double res2 = res[1].Get(m_opts, [&] { return m_opts.GetAx2Resolution(bInches); });
+  return PointsCoincide(m_ctl.m_dLastX, m_ctl.m_dLastY, x, y, res1, res2);
 }
 
 BOOL CTavrinMgr::IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double /*angleDeg*/) {
