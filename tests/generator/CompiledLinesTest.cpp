@@ -252,6 +252,45 @@ TEST(CompiledLines, TheWordsOfPlacementsAreWrittenAsTheGeneralPathWritesThem) {
   for (const auto& [what, setup] : cases) EXPECT_GT(ExpectSame(setup, what), 10u) << what;
 }
 
+TEST(CompiledLines, SpeedsRememberedFromOneGenerationToTheNextFollowTheTuning) {
+  // One manager writes the job again and again while the trims and a speed
+  // change: the compiled lines take the speeds they remember only while
+  // they still hold.
+  auto run = [](bool compiled) {
+    CTavrinMgr mgr;
+    mgr.m_bCompileLines = compiled;
+    WithTuning("examples/iso-gcode.tun",
+               {{"T1_Speed_P1_sV1", "3000.5"},
+                {"Speed_sParam2Addr", "S"},
+                {"T1_Speed_P2_sV1", "12"},
+                {"T2_Speed_P2_sV1", "7"}},
+               {{"Speed_b2Params", TRUE}}, {})(mgr);
+    std::vector<std::vector<std::vector<std::string>>> runs;
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetBool("bTrimZeros", FALSE);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetText("T1_Speed_P1_sV1", "2500.25", 0);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetBool("bTrimZeros", TRUE);
+    mgr.m_opts.SetText("T2_Speed_P1_sV1", "<@ToolId>00", 0);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    return runs;
+  };
+  const auto general = run(false);
+  const auto compiled = run(true);
+  ASSERT_EQ(compiled.size(), general.size());
+  for (size_t i = 0; i < general.size(); ++i) {
+    EXPECT_EQ(compiled[i], general[i]) << "generation " << i + 1;
+    EXPECT_FALSE(general[i].empty()) << "generation " << i + 1;
+  }
+  EXPECT_NE(general[0], general[1]);
+  EXPECT_NE(general[1], general[2]);
+}
+
 TEST(CompiledLines, TheBoundsOfAnExpansionCutTheLineAsTheyCutItInTheGeneralPath) {
   const std::string iso = "examples/iso-gcode.tun";
   const std::string many(70000, 'A');
