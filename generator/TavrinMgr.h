@@ -120,6 +120,11 @@ class CTavrinMgr {
   // A line of the tuning compiled into steps, and written from them; the
   // same block as OutputTemplateLineOf(line, bTerminate, true) writes.
   std::unique_ptr<CLineProgram> CompileLine(const CTemplateLine& line);
+  // An option text compiled into steps that write without nesting an
+  // expansion of their own; false when it needs the general path.
+  bool CompileNestedText(const CString& key, std::vector<CLineStep>& steps, int& words);
+  // Those steps written, counted as the words of a nested expansion.
+  void PutNestedSteps(const std::vector<CLineStep>& steps, const CLineProgram& prog, CBlockBuffer& out);
   void WriteLineProgram(const CLineProgram& prog, BOOL bTerminate);
   // False: every line takes the general path (tests compare the two).
   bool m_bCompileLines = true;
@@ -269,6 +274,10 @@ class CTavrinMgr {
   CString BuildIncludeMirResetCode(const CAtDirKeywords& kw);
   CString BuildIncludeRotWord(const CAtDirKeywords& kw);
   CString BuildIncludeRotResetWord(const CAtDirKeywords& kw);
+  // The rotation words of placements as compiled steps.
+  bool ResolveIncludeRotStep(const CAtDirKeywords& kw, CLineStep& step);
+  void PutIncludeRotWord(const CLineStep& step, const CLineProgram& prog, CBlockBuffer& out);
+  void PutIncludeRotResetWord(const CLineStep& step, bool bSeparator, CBlockBuffer& out);
   CString BuildFlyModeCode();
 
   // ---- program and include numbering (MgrNumbering.cpp)
@@ -280,6 +289,9 @@ class CTavrinMgr {
   CString BuildSeqProgNum(int incBy);
   CString BuildSeqIncludeNum();
   CString BuildMarkedProgNum();
+  // @IncludeNum as a compiled step, where it is numbered by formula.
+  bool ResolveIncludeNumStep(CLineStep& step);
+  void PutIncludeNum(const CLineStep& step, CBlockBuffer& out);
 
   // ---- speed words (MgrSpeed.cpp)
   CString BuildSpeedWords(const CAtDirKeywords& kw);
@@ -373,6 +385,8 @@ class CTavrinMgr {
         bInAbsCenIsAbs, bInIncCenFromStart, bInIncCenFromEnd;
     CTuningMemo<BOOL> bSpeedModal, bSpeed2Params, bToolDependInterp, bICodesModal, bMCodeModal, bFlySupport;
     CTuningMemo<double> rMaxOrd[2];  // [inch]: rMaxOrdIN for millimetres, rMaxOrdMM for inches, as read
+    CTuningMemo<double> rMinRapidMove;
+    CTuningMemo<double> rAxResolution[2][2];  // [inch][axis]
   } m_blockMemos;
   // Options the numbering and the rotation word of every placement read.
   struct CIncludeMemos {
@@ -386,6 +400,7 @@ class CTavrinMgr {
   struct CToolMemo {
     unsigned long long version = ~0ull;
     CString prefix;
+    CString onName, offName;      // the names of its tool-on and tool-off templates
     signed char tangential = -1;  // IsTangential(prefix); -1 not asked yet
     signed char smFacetUse = -1;  // GetBool(prefix + SmFacet_bUse, FALSE)
     bool minMoveKnown = false;

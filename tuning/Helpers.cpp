@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Numbers.h"
 
@@ -26,6 +27,11 @@ double Trunc(double q) {
 
 }  // namespace
 
+// 1/10^n as a double division, the way every step of the system is computed.
+const double qmr::detail::kDecimalSteps[17] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
+                                               1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
+                                               1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
+
 double Pow10(double n) {
   if (n >= 0.0 && n <= 22.0 && n == Trunc(n)) return kPow10[static_cast<int>(n)];
   return std::pow(10.0, n);
@@ -33,13 +39,9 @@ double Pow10(double n) {
 
 namespace {
 
-// 1/10^n as a double division, the way every step of the system is computed.
-constexpr double kSteps[] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
-                             1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
-                             1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
 double StepFromDecimals(int n) {
   // The same quotients, worked out once for the usual decimals.
-  if (n >= 0 && n <= 16) return kSteps[n];
+  if (n >= 0 && n <= 16) return qmr::detail::kDecimalSteps[n];
   return 1.0 / Pow10(static_cast<double>(n));
 }
 
@@ -54,45 +56,109 @@ constexpr int kNumBuf = 400;
 // rounds the same way. Numbers the generator writes are rounded already and
 // always take this path. Returns the end, or null to leave v to the exact
 // formatter.
+//
+// The digits are made two at a time from the right, in a scratch buffer, and
+// copied as one block of 16 bytes: no pass to count them first.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v, ending at e; returns where they start. Numbers
+// of 32 bits take 32-bit divisions, which cost less.
+template <class U>
+[[gnu::always_inline]] inline char* DigitsBefore(char* e, U v) {
+  while (v >= 100) {
+    const U q = v / 100;
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
+  }
+  if (v >= 10) {
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * v, 2);
+  } else {
+    *--e = static_cast<char>('0' + v);
+  }
+  return e;
+}
+
+// The scratch buffer of a number of at most 16 characters: written from the
+// right up to its middle, copied from where the text starts.
+struct DigitScratch {
+  char buf[48];
+  char* End() {
+    std::memset(buf + 32, 0, 16);  // the bytes after the text that the copy reads
+    return buf + 32;
+  }
+};
+
+// The 16 bytes at s, the text and what follows it, to p; the length of the
+// text. p has room for them (see FormatNumberText).
+inline int CopyOut(char* p, const char* s, const char* e) {
+  std::memcpy(p, s, 16);
+  return static_cast<int>(e - s);
+}
+
 // The digits of a whole number of units of 10^-P: the integer part, the
-// point, P decimals. P is a constant, so the divisions are multiplications.
+// point, P decimals, after the sign. P is a constant, so the divisions are
+// multiplications. digits is below 2^40 (13 digits): with the sign and the
+// point at most 15 characters.
 template <int P>
-char* PutFixed(char* p, unsigned long long digits) {
+int PutFixed(char* p, unsigned long long digits, bool negative) {
   constexpr unsigned long long kUnit = [] {
     unsigned long long u = 1;
     for (int i = 0; i < P; ++i) u *= 10;
     return u;
   }();
-  p = std::to_chars(p, p + 24, digits / kUnit).ptr;
-  *p++ = '.';
+  DigitScratch scratch;
+  char* const e = scratch.End();
+  char* s = e;
   auto frac = static_cast<uint32_t>(digits % kUnit);
-  for (int i = P - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
+  for (int i = 0; i < P / 2; ++i) {
+    const uint32_t q = frac / 100;
+    s -= 2;
+    std::memcpy(s, kDigitPairs + 2 * (frac - q * 100), 2);
+    frac = q;
   }
-  return p + P;
+  if (P % 2 != 0) *--s = static_cast<char>('0' + frac);
+  *--s = '.';
+  const unsigned long long whole = digits / kUnit;
+  s = whole <= UINT32_MAX ? DigitsBefore(s, static_cast<uint32_t>(whole)) : DigitsBefore(s, whole);
+  if (negative) *--s = '-';
+  return CopyOut(p, s, e);
+}
+
+// "%d" of v, at most 11 characters, written as above.
+int PutInt(char* p, int v) {
+  DigitScratch scratch;
+  char* const e = scratch.End();
+  const uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  char* s = DigitsBefore(e, mag);
+  if (v < 0) *--s = '-';
+  return CopyOut(p, s, e);
 }
 
 char* FixedDigits(char* p, double v, int prec) {
   const double x = v * kPow10[prec];
   if (!(std::fabs(x) < 0x1p40)) return nullptr;  // also NaN and infinities
-  const double r = static_cast<double>(static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5));
-  if (std::fabs(x - r) > 0.25) return nullptr;
-  const unsigned long long digits = static_cast<unsigned long long>(std::fabs(r));
-  if (v < 0.0) *p++ = '-';  // also when the digits are all zeros, as printf writes it
+  const long long k = static_cast<long long>(x >= 0.0 ? x + 0.5 : x - 0.5);
+  if (std::fabs(x - static_cast<double>(k)) > 0.25) return nullptr;
+  const unsigned long long digits = static_cast<unsigned long long>(k < 0 ? -k : k);
+  const bool negative = v < 0.0;  // also when the digits are all zeros, as printf writes it
   switch (prec) {
     case 1:
-      return PutFixed<1>(p, digits);
+      return p + PutFixed<1>(p, digits, negative);
     case 2:
-      return PutFixed<2>(p, digits);
+      return p + PutFixed<2>(p, digits, negative);
     case 3:
-      return PutFixed<3>(p, digits);
+      return p + PutFixed<3>(p, digits, negative);
     case 4:
-      return PutFixed<4>(p, digits);
+      return p + PutFixed<4>(p, digits, negative);
     case 5:
-      return PutFixed<5>(p, digits);
+      return p + PutFixed<5>(p, digits, negative);
     default:
-      return PutFixed<6>(p, digits);
+      return p + PutFixed<6>(p, digits, negative);
   }
 }
 
@@ -102,7 +168,7 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
   char* const end = buf + kNumBuf;
   char* p = buf;
   if (nDec == NDEC_INTEGER || nDec == 0) {
-    p = std::to_chars(buf, end, qmr::SaturateToInt(v)).ptr;
+    p = buf + PutInt(buf, qmr::SaturateToInt(v));
     if (nDec == NDEC_INTEGER) return static_cast<int>(p - buf);
     *p++ = '.';
   } else {
@@ -122,8 +188,7 @@ int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
 
 }  // namespace
 
-double RoundToMultiple(double v, double step) {
-  if (step == 0.0) return v;
+double qmr::detail::RoundToMultipleOfLargeQuotient(double v, double step) {
   // modf's parts without the library call: for a finite quotient the
   // integral part is trunc's and the rest is exact (only the sign of a zero
   // rest can differ, which the tests below do not see).
@@ -141,10 +206,7 @@ double RoundToMultiple(double v, double step) {
   return i * step;
 }
 
-double RoundToDecimals(double v, int nDec) {
-  if (nDec < 0) return v;
-  return RoundToMultiple(v, StepFromDecimals(EffectiveDecimals(nDec)));
-}
+double qmr::detail::StepOfManyDecimals(int n) { return StepFromDecimals(n); }
 
 double ScaleAndRound(double v, double factor, int nDec) {
   return RoundToMultiple(v * factor, StepFromDecimals(EffectiveDecimals(nDec)));
@@ -198,8 +260,16 @@ void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BO
 
 CString IntToString(int n) {
   char buf[16];
-  char* p = std::to_chars(buf, buf + sizeof buf, n).ptr;
-  return CString(std::string_view(buf, static_cast<size_t>(p - buf)));
+  return CString(std::string_view(buf, static_cast<size_t>(PutInt(buf, n))));
+}
+
+int FormatIntText(char* buf, int n) { return PutInt(buf, n); }
+
+char* FormatIntTextBefore(char* end, int n) {
+  const uint32_t mag = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  char* s = DigitsBefore(end, mag);
+  if (n < 0) *--s = '-';
+  return s;
 }
 
 BOOL StringToDouble(const CString& s, double* value) {

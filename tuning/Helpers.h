@@ -7,6 +7,8 @@
 // 0 decimals writes the integer followed by a point.
 #pragma once
 
+#include <cmath>
+
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/StringTable.h"  // LoadResString
@@ -17,10 +19,35 @@ inline constexpr int NDEC_INTEGER = 4545;
 
 // ---- Numbers ----
 
+namespace qmr::detail {
+// 1/10^n for n = 0 to 16.
+extern const double kDecimalSteps[17];
+// RoundToMultiple where v / step is not below 2^52 or not a number.
+double RoundToMultipleOfLargeQuotient(double v, double step);
+// 1/10^n for n above 16.
+double StepOfManyDecimals(int n);
+}  // namespace qmr::detail
+
 // v rounded to a multiple of step, halves away from zero; step 0 gives v.
-double RoundToMultiple(double v, double step);
+// Called for every coordinate of every element, so the usual case is here:
+// below 2^52 the whole part of the quotient goes through a 64-bit integer
+// exactly, and its sign is put back for a zero whole part (modf's parts).
+inline double RoundToMultiple(double v, double step) {
+  if (step == 0.0) return v;
+  const double q = v / step;
+  if (!(std::fabs(q) < 0x1p52)) return qmr::detail::RoundToMultipleOfLargeQuotient(v, step);
+  const double i = std::copysign(static_cast<double>(static_cast<long long>(q)), q);
+  const double f = q - i;
+  if (f >= 0.5) return (i + 1.0) * step;
+  if (f <= -0.5) return (i - 1.0) * step;
+  return i * step;
+}
 // nDec < 0: v; else rounded to nDec decimals (4545: to an integer).
-double RoundToDecimals(double v, int nDec);
+inline double RoundToDecimals(double v, int nDec) {
+  if (nDec < 0) return v;
+  const int n = nDec == NDEC_INTEGER ? 0 : nDec;
+  return RoundToMultiple(v, n <= 16 ? qmr::detail::kDecimalSteps[n] : qmr::detail::StepOfManyDecimals(n));
+}
 // v * factor rounded to nDec decimals (4545: integer); a negative nDec rounds
 // to a power of ten (-1: multiples of 10).
 double ScaleAndRound(double v, double factor, int nDec);
@@ -48,6 +75,12 @@ int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 
 CString IntToString(int n);
+// Writes "%d" of n into buf, which must have room for 16 bytes (all of them
+// may be written); returns its length.
+int FormatIntText(char* buf, int n);
+// Writes "%d" of n so that it ends at end (at most 11 bytes before it);
+// returns where it starts.
+char* FormatIntTextBefore(char* end, int n);
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
 

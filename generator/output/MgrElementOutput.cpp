@@ -146,7 +146,9 @@ void CTavrinMgr::OutputSingleArc() {
   // Incremental words count from the last position, so after an arc it must be
   // the end the arc's words wrote; in absolute output the plainly rounded end
   // of a large arc is kept, as the next element starts from it.
-  const auto* a = dynamic_cast<const CNCArcData*>(&m_ctl.m_curItem.Get());
+  // Only the (final) arc class answers IsArc.
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  const auto* a = cur.IsArc() ? static_cast<const CNCArcData*>(&cur) : nullptr;
   if (a != nullptr && m_ctl.m_bAbsMode) {
     m_ctl.m_dLastX = a->m_dOutEndX;
     m_ctl.m_dLastY = a->m_dOutEndY;
@@ -221,10 +223,11 @@ void CTavrinMgr::ToolOn(BOOL bForce) {
   if (m_out.m_nToolOn > 0 && !bForce) return;
   if (m_out.m_nCurTool <= 0) return;
   m_ctl.m_bToolDown = TRUE;
-  const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
-  const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
-  if (!m_bKeepTool && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOn_);
-  if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOn_);
+  const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+  const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+  if (!m_bKeepTool && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
+    OutputTemplate(phys.onName);
+  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName);
   m_out.m_nToolOn = 1;
 }
 
@@ -236,10 +239,11 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   if (m_out.m_nToolOn == 0 && !bEffForce) return;
   m_ctl.m_bToolDown = FALSE;
   if (m_out.m_nCurTool > 0) {
-    const CString& phys = ToolPrefixOf(m_out.m_nCurTool, TRUE);
-    const CString& own = ToolPrefixOf(m_out.m_nCurTool, FALSE);
-    if (!own.IsEmpty()) OutputTemplate(own + TMPL_ToolOff_);
-    if (!bKeep && !phys.IsEmpty() && phys != own) OutputTemplate(phys + TMPL_ToolOff_);
+    const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+    const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName);
+    if (!bKeep && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
+      OutputTemplate(phys.offName);
   }
   m_out.m_nToolOn = 0;
 }
@@ -254,7 +258,7 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
   if (m_out.m_strLastAx1.IsEmpty() && m_out.m_strLastAx2.IsEmpty()) {
     ToolOff(FALSE, FALSE);
   } else {
-    double minRapid = GetReal(KEY_rMinRapidMoveMM, 0.0005);
+    double minRapid = MemoReal(m_blockMemos.rMinRapidMove, KEY_rMinRapidMoveMM, 0.0005);
     m_ctl.m_trans.ScaleLength(minRapid, FALSE);
     if (Distance(m_ctl.m_dLastX, m_ctl.m_dLastY, sx, sy) <= minRapid) m_ctl.m_nMoveKind = 1;
     if (IsBelowMinMove(m_ctl.m_dLastX, m_ctl.m_dLastY, m_ctl.GetToolDir(TRUE), sx, sy, cur.GetStartAngle(TRUE))) {
@@ -274,8 +278,11 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
 BOOL CTavrinMgr::IsAtLastOutputPos(double x, double y) {
   if (m_out.m_strLastAx1.IsEmpty() && m_out.m_strLastAx2.IsEmpty()) return FALSE;
   const BOOL bInches = m_ctl.m_bInches;
-  return PointsCoincide(m_ctl.m_dLastX, m_ctl.m_dLastY, x, y, m_opts.GetAx1Resolution(bInches),
-                        m_opts.GetAx2Resolution(bInches));
+  // Asked for every element: the resolutions are read through memos.
+  CTuningMemo<double>* res = m_blockMemos.rAxResolution[bInches ? 1 : 0];
+  const double res1 = res[0].Get(m_opts, [&] { return m_opts.GetAx1Resolution(bInches); });
+  const double res2 = res[1].Get(m_opts, [&] { return m_opts.GetAx2Resolution(bInches); });
+  return PointsCoincide(m_ctl.m_dLastX, m_ctl.m_dLastY, x, y, res1, res2);
 }
 
 BOOL CTavrinMgr::IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double /*angleDeg*/) {
@@ -301,6 +308,12 @@ CTavrinMgr::CToolMemo& CTavrinMgr::ToolMemoOf(int tool, BOOL bPhysical) {
   if (memo.version != version) {
     memo = CToolMemo();
     m_opts.GetToolPrefix(memo.prefix, tool, bPhysical);
+    // The names are kept with the prefix: the templates are written for
+    // nearly every element.
+    if (!memo.prefix.IsEmpty()) {
+      memo.onName = memo.prefix + TMPL_ToolOn_;
+      memo.offName = memo.prefix + TMPL_ToolOff_;
+    }
     memo.version = version;
   }
   return memo;

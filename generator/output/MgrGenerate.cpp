@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <typeinfo>
 
 #include "generator/TavrinMgr.h"
 #include "generator/templates/AtDirKeywords.h"
@@ -314,15 +313,15 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
     }
     facets.clear();
   } else {
-    // The element classes are final: the exact type answers as a cast would.
-    const std::type_info& kind = typeid(*cur);
-    if (kind == typeid(CNCLineData)) {
+    // The element classes are final and each one alone answers its own
+    // question: the answer is its exact type, without comparing type names.
+    if (cur->IsLine()) {
       OutputLine(cur, next, *t, FALSE);
-    } else if (kind == typeid(CNCArcData)) {
+    } else if (cur->IsArc()) {
       OutputArc(cur, next, *t);
-    } else if (kind == typeid(CNCTextData)) {
+    } else if (cur->IsText()) {
       OutputText(cur, next, *t);
-    } else if (kind == typeid(CNCIncludeData)) {
+    } else if (cur->IsInclude()) {
       OutputInclude(cur, next, *t);
     }
   }

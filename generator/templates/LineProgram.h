@@ -20,7 +20,7 @@ class CTavrinMgr;
 
 // Copies of the few bytes of a word without a library call: up to sixteen
 // bytes as two overlapping moves, which stay inside both ranges.
-inline void CopyBytes(char* d, const char* s, size_t n) {
+[[gnu::always_inline]] inline void CopyBytes(char* d, const char* s, size_t n) {
   if (n >= 8 && n <= 16) {
     uint64_t a, b;
     std::memcpy(&a, s, 8);
@@ -33,19 +33,51 @@ inline void CopyBytes(char* d, const char* s, size_t n) {
     std::memcpy(&b, s + n - 4, 4);
     std::memcpy(d, &a, 4);
     std::memcpy(d + n - 4, &b, 4);
-  } else if (n < 4) {
-    for (size_t i = 0; i < n; ++i) d[i] = s[i];
-  } else {
+  } else if (n > 0 && n < 4) {
+    // The first, middle and last bytes are every byte of one to three.
+    const char a = s[0], b = s[n / 2], c = s[n - 1];
+    d[0] = a;
+    d[n / 2] = b;
+    d[n - 1] = c;
+  } else if (n > 16) {
     std::memcpy(d, s, n);
   }
 }
 
-// a == b for the few bytes of a word, without a library call.
-inline bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+// a == b for the few bytes of a word, without a library call: up to
+// sixteen bytes as two overlapping loads of each.
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8 && n <= 16) {
+    uint64_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 8);
+    std::memcpy(&x1, x + n - 8, 8);
+    std::memcpy(&y0, y, 8);
+    std::memcpy(&y1, y + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 4);
+    std::memcpy(&x1, x + n - 4, 4);
+    std::memcpy(&y0, y, 4);
+    std::memcpy(&y1, y + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n > 0 && n < 4) return ((x[0] ^ y[0]) | (x[n / 2] ^ y[n / 2]) | (x[n - 1] ^ y[n - 1])) == 0;
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
   return true;
+}
+
+// s = v for the few bytes of a word (v is not in s): resized in place and
+// copied without the library's general assignment.
+[[gnu::always_inline]] inline void AssignBytes(std::string& s, std::string_view v) {
+  if (s.size() != v.size()) s.resize(v.size());
+  CopyBytes(s.data(), v.data(), v.size());
 }
 
 // The bytes of the block being made: room is asked for before it is
@@ -53,7 +85,7 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
 class CBlockBuffer {
  public:
   // Room for n more bytes at the end; good until the next call.
-  char* Room(size_t n) {
+  [[gnu::always_inline]] char* Room(size_t n) {
     if (m_buf.size() - m_used < n) Grow(n);
     return m_buf.data() + m_used;
   }
@@ -82,14 +114,17 @@ class CBlockBuffer {
 // One piece of a compiled line.
 struct CLineStep {
   enum Op : uint8_t {
-    kText,       // literal text
-    kNothing,    // a word that writes nothing (the numbering words, applied before)
-    kInterp,     // @InterpCode
-    kAbsInc,     // @AbsIncCode
-    kPoint,      // @StartPtWords, @IncludePtWords, @EndPtWords, @CenPtWords, @ArcData by centre
-    kSpeed,      // @SpeedWords
-    kToolId,     // @ToolId
-    kDirective,  // any other directive, through its appender or handler
+    kText,             // literal text
+    kNothing,          // a word that writes nothing (the numbering words, applied before)
+    kInterp,           // @InterpCode
+    kAbsInc,           // @AbsIncCode
+    kPoint,            // @StartPtWords, @IncludePtWords, @EndPtWords, @CenPtWords, @ArcData by centre
+    kSpeed,            // @SpeedWords
+    kToolId,           // @ToolId
+    kIncludeRot,       // @IncludeRotWord
+    kIncludeRotReset,  // @IncludeRotResetWord
+    kIncludeNum,       // @IncludeNum
+    kDirective,        // any other directive, through its appender or handler
     kRunTimeData,
   };
   enum Point : uint8_t { kStart, kEnd, kCentre };
@@ -121,6 +156,18 @@ struct CLineStep {
 
   // kSpeed: both addresses, and which parameters are written.
   bool speed1 = true, speed2 = false;
+
+  // kIncludeRot, kIncludeRotReset: codes[0] the rotation code, codes[1] the
+  // reset code; whether the tuning rotates and mirrors placements, and the
+  // number format of the angle. kIncludeRot: the address text compiled, and
+  // the words it evaluates (the bounds of an expansion count them).
+  bool rotations = false, mirrors = false;
+  int nDec = 0;
+  double factor = 1.0;
+  std::vector<CLineStep> nested;
+  int nestedWords = 0;
+  // kIncludeNum: the main program's number.
+  int mainNumber = 0;
 };
 
 // A template line as the engine writes it: the text before its comment, the

@@ -1,7 +1,6 @@
 // The template engine: writes named templates line by line, applies comments,
 // block numbers, blank lines, unterminated lines and the block delimiter, and
 // expands the directive and run-time data words inside a line.
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -479,6 +478,74 @@ bool IsBlankOnly(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// A piece of a compiled text as a step: the words whose options resolve to
+// plain texts are written in place, every other one through the dispatcher.
+void CompileStep(CTavrinMgr& m, const CTavrinMgr::CCompiledTexts::Piece& piece, CLineStep& step) {
+  using Piece = CTavrinMgr::CCompiledTexts::Piece;
+  step.text = piece.text;
+  switch (piece.kind) {
+    case Piece::Literal:
+      step.op = CLineStep::kText;
+      break;
+    case Piece::RunTimeData:
+      step.op = CLineStep::kRunTimeData;
+      break;
+    case Piece::Directive: {
+      const CAtDirKeywords& kw = *piece.kw;
+      step.op = CLineStep::kDirective;
+      const UINT id = piece.handler != nullptr ? CTavrinMgr::FindDirectiveId(piece.text.view()) : 0;
+      switch (id) {
+        case 20301:  // @NBlockOff and @NBlockOn: applied by the pre-scan
+        case 20302:
+          step.op = CLineStep::kNothing;
+          break;
+        case 20201:
+          if (m.ResolveInterpStep(kw, step)) step.op = CLineStep::kInterp;
+          break;
+        case 20280:
+          if (m.ResolveAbsIncStep(kw, step)) step.op = CLineStep::kAbsInc;
+          break;
+        case 20202:  // @StartPtWords
+        case 20258:  // @IncludePtWords
+        case 20203:  // @EndPtWords
+        case 20204:  // @CenPtWords
+        case 20206:  // @ArcData, by centre
+          if (id == 20206 && (m.m_opts.IsArcByRad() || m.m_opts.IsArcBySub())) break;
+          step.point = id == 20203                  ? CLineStep::kEnd
+                       : id == 20204 || id == 20206 ? CLineStep::kCentre
+                                                    : CLineStep::kStart;
+          if (m.ResolvePointStep(kw, step)) step.op = CLineStep::kPoint;
+          break;
+        case 20236:
+          if (m.ResolveSpeedStep(kw, step)) step.op = CLineStep::kSpeed;
+          break;
+        case 20231:
+          step.op = CLineStep::kToolId;
+          break;
+        case 20261:
+          if (m.ResolveIncludeRotStep(kw, step)) step.op = CLineStep::kIncludeRot;
+          break;
+        case 20262:
+          if (m.ResolveIncludeRotStep(kw, step)) step.op = CLineStep::kIncludeRotReset;
+          break;
+        case 20252:
+          if (m.ResolveIncludeNumStep(step)) step.op = CLineStep::kIncludeNum;
+          break;
+        default:
+          break;
+      }
+      step.handler = piece.handler;
+      step.appender = piece.appender;
+      step.kw = std::make_shared<const CAtDirKeywords>(kw);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<CLineProgram> CTavrinMgr::CompileLine(const CTemplateLine& line) {
   auto prog = std::make_unique<CLineProgram>();
   const int bang = line.m_sText.Find('!');
@@ -504,58 +571,76 @@ std::unique_ptr<CLineProgram> CTavrinMgr::CompileLine(const CTemplateLine& line)
   prog->numbering = compiled.numbering;
   for (const CCompiledTexts::Piece& piece : compiled.pieces) {
     CLineStep step;
-    step.text = piece.text;
-    switch (piece.kind) {
-      case CCompiledTexts::Piece::Literal:
-        step.op = CLineStep::kText;
-        break;
-      case CCompiledTexts::Piece::RunTimeData:
-        step.op = CLineStep::kRunTimeData;
-        break;
-      case CCompiledTexts::Piece::Directive: {
-        const CAtDirKeywords& kw = *piece.kw;
-        step.op = CLineStep::kDirective;
-        const UINT id = piece.handler != nullptr ? FindDirectiveId(piece.text.view()) : 0;
-        switch (id) {
-          case 20301:  // @NBlockOff and @NBlockOn: applied by the pre-scan
-          case 20302:
-            step.op = CLineStep::kNothing;
-            break;
-          case 20201:
-            if (ResolveInterpStep(kw, step)) step.op = CLineStep::kInterp;
-            break;
-          case 20280:
-            if (ResolveAbsIncStep(kw, step)) step.op = CLineStep::kAbsInc;
-            break;
-          case 20202:  // @StartPtWords
-          case 20258:  // @IncludePtWords
-          case 20203:  // @EndPtWords
-          case 20204:  // @CenPtWords
-          case 20206:  // @ArcData, by centre
-            if (id == 20206 && (m_opts.IsArcByRad() || m_opts.IsArcBySub())) break;
-            step.point = id == 20203                  ? CLineStep::kEnd
-                         : id == 20204 || id == 20206 ? CLineStep::kCentre
-                                                      : CLineStep::kStart;
-            if (ResolvePointStep(kw, step)) step.op = CLineStep::kPoint;
-            break;
-          case 20236:
-            if (ResolveSpeedStep(kw, step)) step.op = CLineStep::kSpeed;
-            break;
-          case 20231:
-            step.op = CLineStep::kToolId;
-            break;
-          default:
-            break;
-        }
-        step.handler = piece.handler;
-        step.appender = piece.appender;
-        step.kw = std::make_shared<const CAtDirKeywords>(kw);
-        break;
-      }
-    }
+    CompileStep(*this, piece, step);
     prog->steps.push_back(std::move(step));
   }
   return prog;
+}
+
+bool CTavrinMgr::CompileNestedText(const CString& key, std::vector<CLineStep>& steps, int& words) {
+  steps.clear();
+  words = 0;
+  const auto* item = dynamic_cast<const CTextKVItem*>(m_opts.Lookup(key));
+  if (item == nullptr || item->GetText().IsEmpty()) return true;
+  const CString& text = item->GetText();
+  if (IsPlainText(text)) {
+    CLineStep step;
+    step.text = text;
+    steps.push_back(std::move(step));
+    return true;
+  }
+  // A short text of words that write in place: it cannot reach the bound of
+  // the bytes of an expansion, and it nests no expansion of its own.
+  if (text.GetLength() > 1024) return false;
+  const CCompiledTexts::Text& compiled = CompiledText(*this, text);
+  if (compiled.pieces.size() > 16) return false;
+  for (const CCompiledTexts::Piece& piece : compiled.pieces) {
+    CLineStep step;
+    CompileStep(*this, piece, step);
+    switch (step.op) {
+      case CLineStep::kText:
+        break;
+      case CLineStep::kNothing:
+      case CLineStep::kInterp:
+      case CLineStep::kAbsInc:
+      case CLineStep::kPoint:
+      case CLineStep::kToolId:
+        ++words;
+        break;
+      default:
+        return false;
+    }
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+void CTavrinMgr::PutNestedSteps(const std::vector<CLineStep>& steps, const CLineProgram& prog, CBlockBuffer& out) {
+  for (const CLineStep& step : steps) {
+    switch (step.op) {
+      case CLineStep::kText:
+        out.Put(step.text.view());
+        continue;
+      case CLineStep::kInterp:
+        PutInterpCode(step, prog.separator, out);
+        break;
+      case CLineStep::kAbsInc:
+        PutAbsIncCode(step, prog.separator, out);
+        break;
+      case CLineStep::kPoint:
+        PutPointWords(step, prog, out);
+        break;
+      case CLineStep::kToolId:
+        if (m_out.m_nCurTool >= 1) {
+          char* p = out.Room(16);
+          out.Commit(p + FormatIntText(p, m_out.m_nCurTool));
+        }
+        break;
+      default:
+        break;
+    }
+    ++m_nExpandWords;
+  }
 }
 
 void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
@@ -611,7 +696,11 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
           }
           // Once an expansion nested in this one ran over its bounds, plain
           // texts expand to nothing: the dispatcher's path knows that.
-          const CLineStep::Op op = m_bExpandOverflow && step.kw ? CLineStep::kDirective : step.op;
+          CLineStep::Op op = m_bExpandOverflow && step.kw ? CLineStep::kDirective : step.op;
+          // Words the nested text would count past the bound: the dispatcher's
+          // path knows what that does.
+          if (op == CLineStep::kIncludeRot && m_nExpandWords + step.nestedWords > kMaxExpandWords)
+            op = CLineStep::kDirective;
           switch (op) {
             case CLineStep::kText:
               w.Put(step.text.view());
@@ -633,8 +722,17 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
             case CLineStep::kToolId:
               if (m_out.m_nCurTool >= 1) {
                 char* p = w.Room(16);
-                w.Commit(std::to_chars(p, p + 16, m_out.m_nCurTool).ptr);
+                w.Commit(p + FormatIntText(p, m_out.m_nCurTool));
               }
+              break;
+            case CLineStep::kIncludeRot:
+              PutIncludeRotWord(step, prog, w);
+              break;
+            case CLineStep::kIncludeRotReset:
+              PutIncludeRotResetWord(step, prog.separator, w);
+              break;
+            case CLineStep::kIncludeNum:
+              PutIncludeNum(step, w);
               break;
             case CLineStep::kDirective: {
               CString r;
@@ -666,15 +764,12 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
       block = joined.view();
     } else if (m_ctl.m_bBlockNumOn) {
       if (prog.nAddrPlain) {
-        char digits[16];
-        const size_t n =
-            static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, m_ctl.m_nBlockNum).ptr - digits);
-        const size_t len = prog.nAddr.size() + n + (prog.separator ? 1 : 0);
-        char* p = w.Data() + (start - len);
+        // Written from the right in the room in front of the words.
+        char* p = w.Data() + start;
+        if (prog.separator) *--p = ' ';
+        p = FormatIntTextBefore(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
-        CopyBytes(p + prog.nAddr.size(), digits, n);
-        if (prog.separator) p[len - 1] = ' ';
-        block = w.View(start - len);
+        block = w.View(static_cast<size_t>(p - w.Data()));
       } else {
         AppendNWord(joined);
         joined += words;
@@ -786,7 +881,6 @@ CString CTavrinMgr::BuildNWord() {
 void CTavrinMgr::AppendNWord(CString& out) {
   AppendExpandedText(m_blockMemos.sNWordAddr, KEY_sNWordAddr, out);
   char digits[16];
-  auto res = std::to_chars(digits, digits + sizeof(digits), m_ctl.m_nBlockNum);
-  out += std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  out += std::string_view(digits, static_cast<size_t>(FormatIntText(digits, m_ctl.m_nBlockNum)));
   AppendWordSeparator(out);
 }

@@ -119,7 +119,7 @@ namespace {
 // A mode code as AppendAbsIncCode and AppendInterpCode write it.
 void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
   if (bModal && !last.IsEmpty() && SameBytes(last.view(), code)) return;
-  last.str().assign(code);
+  AssignBytes(last.str(), code);
   char* p = out.Room(code.size() + 1);
   CopyBytes(p, code.data(), code.size());
   p += code.size();
@@ -345,6 +345,66 @@ CString CTavrinMgr::BuildIncludeRotResetWord(const CAtDirKeywords& kw) {
   if (code.IsEmpty()) return CString();
   m_out.m_strLastIncludeRot = code;
   return code + GetWordSeparator();
+}
+
+// ---- rotation words of placements as compiled steps
+
+bool CTavrinMgr::ResolveIncludeRotStep(const CAtDirKeywords& kw, CLineStep& step) {
+  step.rotations = m_opts.UseSubRotations() != FALSE;
+  step.mirrors = m_opts.UseSubMirrors() != FALSE;
+  step.modal = kw.IsModal(TRUE) != FALSE;
+  CIncludeMemos& memo = m_includeMemos;
+  step.nDec = MemoInt(memo.nToolRotNDec, KEY_ToolRot_nNDec, 2);
+  step.factor = MemoReal(memo.rToolRotFactor, KEY_ToolRot_rFactor, 1.0);
+  return PlainTextOf(KEY_SubRot_sCode, step.codes[0]) && PlainTextOf(KEY_SubRot_sResetCode, step.codes[1]) &&
+         CompileNestedText(KEY_SubRot_sAddr, step.nested, step.nestedWords);
+}
+
+void CTavrinMgr::PutIncludeRotResetWord(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
+  // BuildIncludeRotResetWord's choices.
+  if (!step.rotations) return;
+  const std::string& code = step.codes[1];
+  CString& last = m_out.m_strLastIncludeRot;
+  if (step.modal && (last.IsEmpty() || SameBytes(last.view(), code))) return;
+  if (code.empty()) return;
+  AssignBytes(last.str(), code);
+  char* p = out.Room(code.size() + 1);
+  CopyBytes(p, code.data(), code.size());
+  p += code.size();
+  if (bSeparator) *p++ = ' ';
+  out.Commit(p);
+}
+
+void CTavrinMgr::PutIncludeRotWord(const CLineStep& step, const CLineProgram& prog, CBlockBuffer& out) {
+  // BuildIncludeRotWord's choices; the address is written where it stands in
+  // the word, behind room for the code, and taken back when it is empty.
+  const CNCData& cur = m_ctl.m_curItem.Get();
+  if (!step.rotations || !cur.IsInclude()) return;
+  double a = cur.GetAngle();
+  if (std::fabs(a) < 0.0001 && step.modal) {
+    PutIncludeRotResetWord(step, prog.separator, out);
+    return;
+  }
+  if (!step.mirrors && cur.GetMirrorX() != cur.GetMirrorY()) a = -a;
+  const double v = ScaleAndRound(a / kRadPerDeg, step.factor, step.nDec);
+  const std::string& code = step.codes[0];
+  const size_t from = out.Size();
+  const size_t front = code.size() + (!code.empty() && prog.separator ? 1 : 0);
+  out.Room(front);
+  out.Resize(from + front);
+  PutNestedSteps(step.nested, prog, out);
+  if (out.Size() == from + front) {
+    out.Resize(from);
+    return;
+  }
+  char* p = out.Room(400 + 1);
+  p += FormatNumberText(p, v, step.nDec, m_bTrimZeros, m_bTrimDPoint);
+  if (prog.separator) *p++ = ' ';
+  out.Commit(p);
+  char* d = out.Data() + from;
+  CopyBytes(d, code.data(), code.size());
+  if (front > code.size()) d[code.size()] = ' ';
+  m_out.m_strLastIncludeRot.str().assign(out.View(from));
 }
 
 // ---- fly code

@@ -226,8 +226,9 @@ namespace {
 // An axis word written at p as AppendAxisWord writes it; returns its end.
 // The number goes where it stands in the word, behind room for the address,
 // so that a word left out costs no copy.
-char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec, BOOL trimZeros, BOOL trimDPoint,
-                  CString& last, const std::string& addr, bool bWord, bool bModal, bool sep) {
+[[gnu::always_inline]] inline char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec,
+                                                BOOL trimZeros, BOOL trimDPoint, CString& last, const std::string& addr,
+                                                bool bWord, bool bModal, bool sep) {
   const size_t a = bWord ? addr.size() : 0;
   char* num = p + a;
   const size_t n = static_cast<size_t>(FormatNumberText(num, v, nDec, trimZeros, trimDPoint));
@@ -238,11 +239,7 @@ char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec, BO
       return p;
     }
   }
-  std::string& s = last.str();
-  if (s.size() == n)
-    CopyBytes(s.data(), num, n);
-  else
-    s.assign(num, n);
+  AssignBytes(last.str(), std::string_view(num, n));
   CopyBytes(p, addr.data(), a);
   p = num + n;
   if (sep) *p++ = ' ';

@@ -124,3 +124,21 @@ CString CTavrinMgr::BuildSeqIncludeNum() {
 }
 
 CString CTavrinMgr::BuildMarkedProgNum() { return MarkOfVariant(*this, CurrentVariant(*this)); }
+
+bool CTavrinMgr::ResolveIncludeNumStep(CLineStep& step) {
+  // By formula only; the main program's number is its text's, which is plain.
+  if (IsSequenceMode(*this) || IsBlockNumMode(*this)) return false;
+  std::string text;
+  if (!PlainTextOf(KEY_sMainProgNum, text)) return false;
+  step.mainNumber = qmr::Atoi(text.c_str());
+  return true;
+}
+
+void CTavrinMgr::PutIncludeNum(const CLineStep& step, CBlockBuffer& out) {
+  // BuildIncludeNum by formula.
+  if (!m_ctl.m_curItem->IsInclude()) return;
+  const int v = CurrentVariant(*this);
+  if (v < 0) return;
+  char* p = out.Room(16);
+  out.Commit(p + FormatIntText(p, CalcProgNum(step.mainNumber, Wrap(U(v) + 1u))));
+}

@@ -103,14 +103,14 @@ void CTavrinMgr::PutSpeedWords(const CLineStep& step, bool bSeparator, CBlockBuf
   if (step.speed1) {
     const CString& s = speed(TRUE);
     // An unchanged first speed silences the whole word, the second included.
-    if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && m_out.m_strLastSpeed1 == s) return;
-    m_out.m_strLastSpeed1 = s;
+    if (step.modal && !m_out.m_strLastSpeed1.IsEmpty() && SameBytes(m_out.m_strLastSpeed1.view(), s.view())) return;
+    AssignBytes(m_out.m_strLastSpeed1.str(), s.view());
     PutSpeedWord(step.addr1, s, bSeparator, out);
   }
   if (step.speed2) {
     const CString& s = speed(FALSE);
-    if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && m_out.m_strLastSpeed2 == s) return;
-    m_out.m_strLastSpeed2 = s;
+    if (step.modal && !m_out.m_strLastSpeed2.IsEmpty() && SameBytes(m_out.m_strLastSpeed2.view(), s.view())) return;
+    AssignBytes(m_out.m_strLastSpeed2.str(), s.view());
     PutSpeedWord(step.addr2, s, bSeparator, out);
   }
 }
@@ -138,9 +138,14 @@ struct CTavrinMgr::CSpeedMemo {
   unsigned long long version = ~0ull;
   BOOL trimZeros = FALSE, trimDPoint = FALSE;
   std::vector<Entry> entries;
-  // The entry of the tool asked for last, by parameter.
+  // Counts the times the entries were emptied: between two, entries are
+  // only added and a tool's prefix stays the same.
+  unsigned long long generation = 0;
+  // The entry of the tool asked for last, by parameter, and the count it was
+  // found at.
   int lastTool[2] = {-2, -2};
   size_t lastEntry[2] = {0, 0};
+  unsigned long long lastGeneration[2] = {~0ull, ~0ull};
 };
 
 const CString* CTavrinMgr::KnownSpeedText(BOOL bParam1) {
@@ -156,16 +161,20 @@ const CString* CTavrinMgr::KnownSpeedText(BOOL bParam1) {
   const int p = bParam1 ? 0 : 1;
   const BOOL param1 = bParam1 ? TRUE : FALSE;
   const int tool = m_out.m_nCurTool;
-  const CString& prefix = ToolPrefixOf(tool, FALSE);
-  if (prefix.IsEmpty()) return nullptr;
-  auto is = [&](const CSpeedMemo::Entry& x) { return x.param1 == param1 && x.prefix == prefix; };
-  if (memo.lastTool[p] != tool || memo.lastEntry[p] >= memo.entries.size() || !is(memo.entries[memo.lastEntry[p]])) {
+  if (memo.lastTool[p] != tool || memo.lastGeneration[p] != memo.generation ||
+      memo.lastEntry[p] >= memo.entries.size()) {
+    const CString& prefix = ToolPrefixOf(tool, FALSE);
+    if (prefix.IsEmpty()) return nullptr;
+    auto is = [&](const CSpeedMemo::Entry& x) {
+      return x.param1 == param1 && SameBytes(x.prefix.view(), prefix.view());
+    };
     size_t found = memo.entries.size();
     for (size_t i = 0; i < memo.entries.size(); ++i)
       if (is(memo.entries[i])) found = i;
     if (found == memo.entries.size()) return nullptr;
     memo.lastTool[p] = tool;
     memo.lastEntry[p] = found;
+    memo.lastGeneration[p] = memo.generation;
   }
   const CSpeedMemo::Entry& e = memo.entries[memo.lastEntry[p]];
   if (!e.fixed || !e.known || (e.sepArcs && m_ctl.m_curItem->IsArc())) return nullptr;
@@ -179,6 +188,7 @@ BOOL CTavrinMgr::CalcSpeed(const CString& toolPrefix, BOOL bParam1, CString& out
   CSpeedMemo& memo = *m_pSpeedMemo;
   if (memo.version != m_opts.GetVersion() || memo.trimZeros != m_bTrimZeros || memo.trimDPoint != m_bTrimDPoint) {
     memo.entries.clear();
+    ++memo.generation;
     memo.version = m_opts.GetVersion();
     memo.trimZeros = m_bTrimZeros;
     memo.trimDPoint = m_bTrimDPoint;

@@ -74,8 +74,9 @@ size_t ExpectSame(const JobSetup& setup, const std::string& what) {
 
 std::string Source(const std::string& path) { return std::string(QMR_SOURCE_DIR) + "/" + path; }
 
-// Lines, arcs both ways (one a full circle), a short arc, a placement turned
-// and one mirrored, a text, two tools and a tool without settings.
+// Lines, arcs both ways (one a full circle), a short arc, placements turned,
+// mirrored, neither and both (twice at one point), a text, two tools and a
+// tool without settings.
 const char* const kJob = R"(MAIN Job 0 0 0 0
 LINE 1 0 0 10 10 50 10 0 0
 LINE 1 0 0 50 10 50.0004 40 0 0
@@ -86,6 +87,9 @@ LINE 2 0 0 30 60 -12.5 -7.25 0 0
 LINE 2 0 0 -12.5 -7.25 -12.5 -7.25 0 0
 INCLUDE Notch 100 100 0 0 1.5707963267948966 0 0
 INCLUDE Notch 200 100 0 0 0 1 0
+INCLUDE Notch 300 100 0 0 0 0 0
+INCLUDE Notch 400 100 0 0 -0.5 1 1
+INCLUDE Notch 400 100 0 0 -0.5 1 1
 LINE 7 0 0 0 0 5 5 0 0
 TEXT 1 0 10 10 20 10 10 0 0 10 5 HELLO
 ARC 2 0 0 5 5 15 5 10 5 -5 0 0
@@ -208,6 +212,85 @@ TEST(CompiledLines, OptionsTheStepsReadOnceAreReadAsTheGeneralPathReadsThem) {
   for (const auto& [what, setup] : cases) EXPECT_GT(ExpectSame(setup, what), 10u) << what;
 }
 
+TEST(CompiledLines, TheWordsOfPlacementsAreWrittenAsTheGeneralPathWritesThem) {
+  const std::string iso = "examples/iso-gcode.tun";
+  // With the address's word, the bound of the words is reached, and passed.
+  std::string words;
+  for (int i = 0; i < 4094; ++i) words += "<@ToolId>";
+  const std::vector<std::pair<std::string, JobSetup>> cases = {
+      {"as it is", WithTuning(iso, {}, {}, {})},
+      {"mirrors called",
+       WithTuning(iso, {{"sMirrorX", "M21"}, {"sMirrorY", "M22"}, {"sMirrorXY", "M23"}}, {{"bUseMirror", TRUE}}, {})},
+      {"no rotations", WithTuning(iso, {}, {{"bUseRotations", FALSE}}, {})},
+      {"a plain address", WithTuning(iso, {{"SubRot_sAddr", "R"}}, {}, {})},
+      {"no address", WithTuning(iso, {{"SubRot_sAddr", ""}}, {}, {})},
+      {"an address that writes nothing", WithTuning(iso, {{"SubRot_sAddr", "<@IncludePtWords[A1,MODAL]>"}}, {}, {})},
+      {"an address of modal and incremental words",
+       WithTuning(iso, {{"SubRot_sAddr", "<@IncludePtWords[INC]><@ToolId>:<@InterpCode><@AbsIncCode[NONMODAL]>R"}}, {},
+                  {})},
+      {"an address of other words", WithTuning(iso, {{"SubRot_sAddr", "<@LineType><@IncludePtWords>R"}}, {}, {})},
+      {"an address that moves", WithTuning(iso, {{"SubRot_sAddr", "<@IncludePtWords[MOVETO]>R"}}, {}, {})},
+      {"no codes", WithTuning(iso, {{"SubRot_sCode", ""}, {"SubRot_sResetCode", ""}}, {}, {})},
+      {"codes that hold words",
+       WithTuning(iso, {{"SubRot_sCode", "G<@ToolId>"}, {"SubRot_sResetCode", "G6<@ToolId>"}}, {}, {})},
+      {"no blanks", WithTuning(iso, {}, {{"bUseSpace", FALSE}}, {})},
+      {"words not modal", WithTuning(iso, {}, {},
+                                     {{"SubCall_", {"<@IncludeRotWord[NONMODAL]>", "M98 P<@IncludeNum>"}},
+                                      {"SubReset_", {"<@IncludeRotResetWord[NONMODAL]>", "<@IncludeRotResetWord>"}}})},
+      {"numbers in sequence", WithTuning(iso, {}, {{"SubNum_bUseSequence", TRUE}}, {})},
+      {"numbers by block number", WithTuning(iso, {}, {{"SubNum_bUseBlockNum", TRUE}, {"SubNum_bUseFormula", FALSE}},
+                                             {{"SubInit_", {"<@MarkAsSub>O<@CurProgNum>"}}})},
+      {"a main number that holds a word", WithTuning(iso, {{"sMainProgNum", "<@ToolId>0"}}, {}, {})},
+      {"no main number", WithTuning(iso, {{"sMainProgNum", ""}}, {}, {})},
+      {"a main number of text", WithTuning(iso, {{"sMainProgNum", "12AB"}}, {}, {})},
+      {"words up to the bound",
+       WithTuning(iso, {}, {},
+                  {{"SubCall_", {words + "<@IncludeRotWord>", "<@ToolId>" + words + "<@IncludeRotWord>"}}})},
+      {"nested too deep", WithTuning(iso, {{"sMetricCode", "<@UnitsCode[NONMODAL]>"}}, {},
+                                     {{"SubCall_", {"<@UnitsCode[NONMODAL]><@IncludeRotWord>M98 P<@IncludeNum>"}}})},
+  };
+  for (const auto& [what, setup] : cases) EXPECT_GT(ExpectSame(setup, what), 10u) << what;
+}
+
+TEST(CompiledLines, SpeedsRememberedFromOneGenerationToTheNextFollowTheTuning) {
+  // One manager writes the job again and again while the trims and a speed
+  // change: the compiled lines take the speeds they remember only while
+  // they still hold.
+  auto run = [](bool compiled) {
+    CTavrinMgr mgr;
+    mgr.m_bCompileLines = compiled;
+    WithTuning("examples/iso-gcode.tun",
+               {{"T1_Speed_P1_sV1", "3000.5"},
+                {"Speed_sParam2Addr", "S"},
+                {"T1_Speed_P2_sV1", "12"},
+                {"T2_Speed_P2_sV1", "7"}},
+               {{"Speed_b2Params", TRUE}}, {})(mgr);
+    std::vector<std::vector<std::vector<std::string>>> runs;
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetBool("bTrimZeros", FALSE);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetText("T1_Speed_P1_sV1", "2500.25", 0);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    mgr.m_opts.SetBool("bTrimZeros", TRUE);
+    mgr.m_opts.SetText("T2_Speed_P1_sV1", "<@ToolId>00", 0);
+    mgr.GenerateOutput();
+    runs.push_back(gentest::TakeBuffers(mgr));
+    return runs;
+  };
+  const auto general = run(false);
+  const auto compiled = run(true);
+  ASSERT_EQ(compiled.size(), general.size());
+  for (size_t i = 0; i < general.size(); ++i) {
+    EXPECT_EQ(compiled[i], general[i]) << "generation " << i + 1;
+    EXPECT_FALSE(general[i].empty()) << "generation " << i + 1;
+  }
+  EXPECT_NE(general[0], general[1]);
+  EXPECT_NE(general[1], general[2]);
+}
+
 TEST(CompiledLines, TheBoundsOfAnExpansionCutTheLineAsTheyCutItInTheGeneralPath) {
   const std::string iso = "examples/iso-gcode.tun";
   const std::string many(70000, 'A');
@@ -241,7 +324,18 @@ TEST(CompiledLines, SmallCopiesAndComparisonsAreTheLibrarys) {
       const std::string_view a(src + at, n);
       std::string b(a);
       ASSERT_TRUE(SameBytes(a, b));
+      for (size_t had : {size_t{0}, size_t{1}, n, n + 1, size_t{15}, size_t{16}, size_t{40}}) {
+        std::string s(had, 'x');
+        AssignBytes(s, a);
+        ASSERT_EQ(s, b) << n << " " << had;
+      }
       if (n > 0) {
+        // A difference in each byte is seen.
+        for (size_t k = 0; k < n; ++k) {
+          b[k] ^= 1;
+          ASSERT_FALSE(SameBytes(a, b)) << n << " " << k;
+          b[k] ^= 1;
+        }
         b[n / 2] ^= 1;
         ASSERT_FALSE(SameBytes(a, b)) << n;
         b[n / 2] ^= 1;

@@ -69,6 +69,28 @@ TEST(RoundingFast, DecimalStepsAreTheQuotients) {
   }
 }
 
+TEST(RoundingFast, QuotientsAtTheWholeNumberLimitRoundAsThePlainForm) {
+  // The quotient's whole part goes through an integer below 2^52 and is the
+  // quotient itself above: both sides of that limit, for every usual step.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 9, 16, 17, 4545}) {
+    const double step = n == 4545 ? 1.0 : 1.0 / std::pow(10.0, n);
+    std::vector<double> values = {inf, -inf, std::nan(""), 0.5 * step, -0.5 * step, 1.5 * step};
+    for (double limit : {0x1p52, 0x1p53, 0x1p63, 0x1p64}) {
+      double v = limit * step;
+      for (int k = 0; k < 6; ++k) v = std::nextafter(v, 0.0);
+      for (int k = 0; k < 12; ++k) {
+        values.push_back(v);
+        values.push_back(-v);
+        values.push_back(v + 0.5 * step);
+        v = std::nextafter(v, inf);
+      }
+    }
+    for (double v : values)
+      ASSERT_TRUE(SameBits(RoundToDecimals(v, n), PlainRoundToMultiple(v, step))) << n << " " << v;
+  }
+}
+
 TEST(RoundingFast, PointsCoincideIsTheRoundingForm) {
   // The documented test: both offsets round to no step of their tolerance
   // (tolerances below 0.0005 count as 0.0005).

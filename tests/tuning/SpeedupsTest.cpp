@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -239,6 +241,58 @@ TEST(FormatNumberFast, AgreesWithPrintf) {
         const bool tz = trim & 1, tp = trim & 2;
         ASSERT_EQ(FormatNumber(v, nDec, tz, tp).str(), PrintfNumber(v, nDec, tz, tp)) << "v=" << v << " nDec=" << nDec;
       }
+}
+
+TEST(FormatNumberFast, EveryDigitCountAgreesWithPrintf) {
+  // The digits are made two at a time from the right: every count of digits
+  // of the whole part and of the whole number, at both sides of each power
+  // of ten, with and without a sign, for every number of decimals.
+  std::vector<double> values;
+  for (int prec = 0; prec <= 6; ++prec) {
+    const double unit = std::pow(10.0, -prec);
+    for (long long t = 1; t <= 1000000000000LL; t *= 10)
+      for (long long d : {-2LL, -1LL, 0LL, 1LL, 11LL, 99LL}) {
+        const long long k = t + d;
+        if (k < 0) continue;
+        values.push_back(static_cast<double>(k) * unit);
+        values.push_back(-static_cast<double>(k) * unit);
+        values.push_back(static_cast<double>(k) / std::pow(10.0, prec));
+      }
+  }
+  for (double v : {0x1p40 / 10.0, 0x1p40 / 1000.0, -0x1p40 / 1e6, 1099511627.7755, 0.0, -0.0}) values.push_back(v);
+  for (double v : values)
+    for (int nDec : {1, 2, 3, 4, 5, 6, 9})
+      for (int trim = 0; trim < 4; ++trim) {
+        const bool tz = trim & 1, tp = trim & 2;
+        ASSERT_EQ(FormatNumber(v, nDec, tz, tp).str(), PrintfNumber(v, nDec, tz, tp)) << "v=" << v << " nDec=" << nDec;
+      }
+}
+
+TEST(FormatNumberFast, IntegersAgreeWithPrintf) {
+  std::vector<int> values = {0, INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX - 1};
+  for (long long t = 1; t <= INT_MAX; t *= 10)
+    for (long long d : {-1LL, 0LL, 1LL})
+      if (t + d <= INT_MAX) {
+        values.push_back(static_cast<int>(t + d));
+        values.push_back(-static_cast<int>(t + d));
+      }
+  std::mt19937 rng(9);
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int>(rng()));
+  for (int v : values) {
+    char ref[32];
+    std::snprintf(ref, sizeof ref, "%d", v);
+    ASSERT_EQ(IntToString(v).str(), ref);
+    char buf[16];
+    ASSERT_EQ(std::string(buf, static_cast<size_t>(FormatIntText(buf, v))), ref);
+    char room[24];
+    std::memset(room, '.', sizeof room);
+    const char* const end = room + 20;
+    const char* const begin = FormatIntTextBefore(room + 20, v);
+    ASSERT_EQ(std::string(begin, end), ref);
+    ASSERT_EQ(std::string(room, static_cast<size_t>(begin - room)),
+              std::string(static_cast<size_t>(begin - room), '.'));
+    ASSERT_EQ(std::string(end, 4), "....");
+  }
 }
 
 TEST(FormatNumberFast, WholeNumberFormsAgreeWithPrintf) {
