@@ -79,16 +79,21 @@ void ClickListRow(CDialog& dlg, int id, int row) {
   auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(id));
   ASSERT_NE(list, nullptr) << "no list " << id;
   wxWindow* w = list->GetWx();
-  const wxSize size = w->GetClientSize();
-  for (int y = 1; y < size.y; y += 2) {
-    if (list->ItemFromPoint(CPoint{size.x / 2, y}) != row) continue;
-    // The middle of the row: walk on to its last pixel line.
-    int y2 = y;
-    while (y2 + 1 < size.y && list->ItemFromPoint(CPoint{size.x / 2, y2 + 1}) == row) ++y2;
-    const wxPoint screen = w->ClientToScreen(wxPoint(size.x / 2, (y + y2) / 2));
-    const wxRect r = w->GetScreenRect();
-    Click(w, screen.x - r.x, screen.y - r.y);
-    return;
+  // A list shown a moment ago may not have laid out its rows yet (a loaded
+  // machine): give it a while before calling the row missing.
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    if (attempt) Pump(50);
+    const wxSize size = w->GetClientSize();
+    for (int y = 1; y < size.y; y += 2) {
+      if (list->ItemFromPoint(CPoint{size.x / 2, y}) != row) continue;
+      // The middle of the row: walk on to its last pixel line.
+      int y2 = y;
+      while (y2 + 1 < size.y && list->ItemFromPoint(CPoint{size.x / 2, y2 + 1}) == row) ++y2;
+      const wxPoint screen = w->ClientToScreen(wxPoint(size.x / 2, (y + y2) / 2));
+      const wxRect r = w->GetScreenRect();
+      Click(w, screen.x - r.x, screen.y - r.y);
+      return;
+    }
   }
   ADD_FAILURE() << "row " << row << " of list " << id << " is not on the screen";
 }
