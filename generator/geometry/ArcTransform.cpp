@@ -1,7 +1,9 @@
 #include "generator/geometry/ArcTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "tuning/Helpers.h"
 
@@ -60,12 +62,26 @@ double ArcRadiusMismatch(double x1, double y1, double x2, double y2, double xc, 
   return std::fabs(Distance(x1, y1, xc, yc) - Distance(x2, y2, xc, yc));
 }
 
-double ArcApothem(double x1, double y1, double x2, double y2, double xc, double yc) {
-  const double r = (Distance(x1, y1, xc, yc) + Distance(x2, y2, xc, yc)) * 0.5;
+namespace {
+
+// ArcApothem from the distances of the centre to both ends and the chord.
+double ApothemFromDistances(double d1, double d2, double chord) {
+  const double r = (d1 + d2) * 0.5;
   if (r < 0.0005) return 0.0;
-  const double q = (Distance(x1, y1, x2, y2) * 0.5) / r;
+  const double q = (chord * 0.5) / r;
   if (q > 1.0) return 0.0;
   return r * std::sin(std::acos(q));
+}
+
+bool SamePoint(ArcPt a, ArcPt b) {
+  return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+         std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+}
+
+}  // namespace
+
+double ArcApothem(double x1, double y1, double x2, double y2, double xc, double yc) {
+  return ApothemFromDistances(Distance(x1, y1, xc, yc), Distance(x2, y2, xc, yc), Distance(x1, y1, x2, y2));
 }
 
 ArcPt PickArcCenCandidate(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt cand, ArcPt best) {
@@ -91,37 +107,41 @@ ArcCenPicker::ArcCenPicker(double res, double h, double kx, double ky, ArcPt sta
       m_ky(ky),
       m_s(ToRatio(start, kx, ky)),
       m_e(ToRatio(end, kx, ky)),
+      m_chord(Distance(m_s.x, m_s.y, m_e.x, m_e.y)),
       m_best(first),
-      m_bestMismatch(Mismatch(first)) {}
+      m_bestReach(ReachOf(first)) {}
 
-double ArcCenPicker::Mismatch(ArcPt p) const {
+ArcCenPicker::Reach ArcCenPicker::ReachOf(ArcPt p) const {
   const ArcPt c = ToRatio(p, m_kx, m_ky);
-  return ArcRadiusMismatch(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y);
+  return {Distance(m_s.x, m_s.y, c.x, c.y), Distance(m_e.x, m_e.y, c.x, c.y)};
 }
 
-double ArcCenPicker::ApothemDeviation(ArcPt p) const {
-  const ArcPt c = ToRatio(p, m_kx, m_ky);
-  return std::fabs(ArcApothem(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y) - m_h);
+double ArcCenPicker::ApothemDeviation(Reach r) const {
+  return std::fabs(ApothemFromDistances(r.ds, r.de, m_chord) - m_h);
 }
 
 void ArcCenPicker::Offer(ArcPt cand) {
-  // The tests of PickArcCenCandidate, in its order.
-  const double mc = Mismatch(cand);
-  if (mc - m_bestMismatch > 0.0005 * m_res) return;
-  if (m_bestMismatch > 1.0005 * m_res && mc < m_bestMismatch) {
+  // The best offered again passes none of the tests below.
+  if (SamePoint(cand, m_best)) return;
+  // The tests of PickArcCenCandidate, in its order, on the same distances.
+  const Reach rc = ReachOf(cand);
+  const double mc = std::fabs(rc.ds - rc.de);
+  const double mb = std::fabs(m_bestReach.ds - m_bestReach.de);
+  if (mc - mb > 0.0005 * m_res) return;
+  if (mb > 1.0005 * m_res && mc < mb) {
     m_best = cand;
-    m_bestMismatch = mc;
+    m_bestReach = rc;
     m_bestDeviationKnown = false;
     return;
   }
-  const double dc = ApothemDeviation(cand);
+  const double dc = ApothemDeviation(rc);
   if (!m_bestDeviationKnown) {
-    m_bestDeviation = ApothemDeviation(m_best);
+    m_bestDeviation = ApothemDeviation(m_bestReach);
     m_bestDeviationKnown = true;
   }
   if (dc < m_bestDeviation && dc < 0.0005) {
     m_best = cand;
-    m_bestMismatch = mc;
+    m_bestReach = rc;
     m_bestDeviation = dc;
   }
 }

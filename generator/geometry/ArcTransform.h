@@ -69,13 +69,18 @@ class ArcCenPicker {
   ArcPt Best() const { return m_best; }
 
  private:
-  double Mismatch(ArcPt p) const;
-  double ApothemDeviation(ArcPt p) const;
+  // Distances of a candidate from the start and from the end.
+  struct Reach {
+    double ds, de;
+  };
+  Reach ReachOf(ArcPt p) const;
+  double ApothemDeviation(Reach r) const;
 
   double m_res, m_h, m_kx, m_ky;
   ArcPt m_s, m_e;  // in the ratio frame
+  double m_chord;
   ArcPt m_best;
-  double m_bestMismatch;
+  Reach m_bestReach;
   double m_bestDeviation = 0.0;
   bool m_bestDeviationKnown = false;
 };
