@@ -14,7 +14,29 @@ T* At(const COwnedArray<T>& arr, int i) {
   return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)].get() : nullptr;
 }
 
+template <class T>
+T* At(const std::vector<T*>& arr, int i) {
+  return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)] : nullptr;
+}
+
 }  // namespace
+
+// The element store
+
+void* CNCElementStore::Allocate(size_t size, size_t align) {
+  size_t at = (m_used + align - 1) / align * align;
+  if (m_blocks.empty() || at + size > kBlockSize) {
+    m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size > kBlockSize ? size : kBlockSize));
+    at = 0;
+  }
+  m_used = at + size;
+  return m_blocks.back().get() + at;
+}
+
+void CNCElementStore::Release() {
+  m_blocks.clear();
+  m_used = kBlockSize;
+}
 
 bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b) {
   if (a.m_strName != b.m_strName) return false;
@@ -41,37 +63,48 @@ void CNCGeomMgr::StartSub(const CString& name, double x, double y, int side, int
   m_nCurGeomData = GetGeomDataCount() - 1;
 }
 
-void CNCGeomMgr::Append(std::unique_ptr<CNCData> p) {
-  if (CNCGeomData* g = GetCurGeomData()) g->m_arrData.push_back(std::move(p));
+template <class T, class... Args>
+void CNCGeomMgr::Append(Args&&... args) {
+  CNCGeomData* g = GetCurGeomData();
+  if (!g) return;
+  // The place in the list first, so that every element made is listed.
+  CNCData*& slot = g->m_arrData.emplace_back(nullptr);
+  try {
+    slot = m_store.Make<T>(std::forward<Args>(args)...);
+  } catch (...) {
+    g->m_arrData.pop_back();
+    throw;
+  }
 }
 
 void CNCGeomMgr::AddLine(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
                          double bridgeWidth, int bridgeNum) {
-  if (!GetCurGeomData()) return;
-  Append(std::make_unique<CNCLineData>(type, lineType, cutWidth, xs, ys, xe, ye, bridgeWidth, bridgeNum));
+  Append<CNCLineData>(type, lineType, cutWidth, xs, ys, xe, ye, bridgeWidth, bridgeNum);
 }
 
 void CNCGeomMgr::AddArc(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
                         double yc, double radius, double bridgeWidth, int bridgeNum) {
-  if (!GetCurGeomData()) return;
-  Append(
-      std::make_unique<CNCArcData>(type, lineType, cutWidth, xs, ys, xe, ye, xc, yc, radius, bridgeWidth, bridgeNum));
+  Append<CNCArcData>(type, lineType, cutWidth, xs, ys, xe, ye, xc, yc, radius, bridgeWidth, bridgeNum);
 }
 
 void CNCGeomMgr::AddText(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
                          double rotation, double ang2, double len2, double height, const CString& text) {
-  if (m_nCurGeomData != 0 || !GetCurGeomData()) return;
-  Append(std::make_unique<CNCTextData>(type, lineType, x1, y1, x2, y2, len1, rotation, ang2, len2, height, text));
+  if (m_nCurGeomData != 0) return;
+  Append<CNCTextData>(type, lineType, x1, y1, x2, y2, len1, rotation, ang2, len2, height, text);
 }
 
 void CNCGeomMgr::AddInclude(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
                             int mirrorY) {
-  if (!GetCurGeomData()) return;
-  Append(std::make_unique<CNCIncludeData>(name, x, y, x2, y2, angle, mirrorX, mirrorY));
+  Append<CNCIncludeData>(name, x, y, x2, y2, angle, mirrorX, mirrorY);
 }
 
 void CNCGeomMgr::RemoveAll() {
+  // The programs list their elements; the store holds them.
+  for (const auto& prog : m_arrGeomData)
+    if (prog)
+      for (CNCData* item : prog->m_arrData) item->~CNCData();
   m_arrGeomData.clear();
+  m_store.Release();
   m_arrIncludes.clear();
   m_includeIndex.clear();
   m_nIndexedIncludes = 0;
@@ -220,7 +253,7 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
     if (!prog) continue;
     for (const auto& item : prog->m_arrData) {
       if (!item || !item->IsInclude()) continue;
-      auto* inc = dynamic_cast<CNCIncludeData*>(item.get());
+      auto* inc = dynamic_cast<CNCIncludeData*>(item);
       if (!inc) continue;
       auto info = std::make_unique<CIncludeInfo>(inc->GetName(), inc->GetAngle(), inc->GetMirrorX(), inc->GetMirrorY());
       if (FindInclude(info.get(), bIgnoreRot, bIgnoreMirror) < 0) {
