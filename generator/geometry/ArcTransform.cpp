@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "tuning/Helpers.h"
 
@@ -39,8 +40,19 @@ double RaiseToHalfChord(double radius, double half, bool neg, int decL) {
 
 bool HasScale(const CTrans& t) { return t.m_dScaleX != 0.0 && t.m_dScaleY != 0.0; }
 
+namespace {
+
+// 1 / 10^n for the exact powers Pow10 gives, worked out once.
+constexpr double kResolutions[] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
+                                   1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
+                                   1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16, 1.0 / 1e17,
+                                   1.0 / 1e18, 1.0 / 1e19, 1.0 / 1e20, 1.0 / 1e21, 1.0 / 1e22};
+
+}  // namespace
+
 double ArcResolution(int nDec) {
   if (static_cast<unsigned>(nDec) >= 4545u) return 1.0;
+  if (nDec < static_cast<int>(std::size(kResolutions))) return kResolutions[nDec];
   return 1.0 / Pow10(nDec);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,16 @@ CNCArcData Transformed(CNCArcData a, const CTrans& t) {
 }
 
 }  // namespace
+
+// The resolutions kept in a table are the quotients worked out each time.
+TEST(ArcTransform, ResolutionsAsDivided) {
+  for (int n = -50; n <= 5000; ++n) {
+    const double divided = static_cast<unsigned>(n) >= 4545u ? 1.0 : 1.0 / Pow10(n);
+    ASSERT_EQ(std::bit_cast<uint64_t>(ArcResolution(n)), std::bit_cast<uint64_t>(divided)) << n;
+  }
+  for (const int n : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_EQ(ArcResolution(n), 1.0);
+}
 
 TEST(ArcTransform, HelpersTable) {
   EXPECT_EQ(ArcResolution(0), 1.0);
