@@ -23,10 +23,16 @@ bool SameTrans(const CTrans& a, const CTrans& b) {
 
 // Where a spare copy of e's class is kept; -1 for the classes not kept.
 int SpareKind(const CNCData& e) {
-  if (e.IsLine()) return 0;
-  if (e.IsArc()) return 1;
-  if (e.IsInclude()) return 2;
-  return -1;
+  switch (e.GetKind()) {
+    case CNCData::Kind::Line:
+      return 0;
+    case CNCData::Kind::Arc:
+      return 1;
+    case CNCData::Kind::Include:
+      return 2;
+    default:
+      return -1;
+  }
 }
 
 // Both null, or both elements that transform alike.
@@ -42,7 +48,8 @@ CNCControllerState::CNCControllerState() = default;
 CNCControllerState::COffsets CNCControllerState::TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem,
                                                                          const CTrans& t) {
   CTrans used(t);
-  if (opts != nullptr && (elem.IsLine() || elem.IsArc())) {
+  const CNCData::Kind kind = elem.GetKind();
+  if (opts != nullptr && (kind == CNCData::Kind::Line || kind == CNCData::Kind::Arc)) {
     const int tool = elem.GetType();
     CToolOffset& memo = m_toolOffset;
     if (!memo.known || memo.opts != opts || memo.version != opts->GetVersion() || memo.tool != tool) {
@@ -80,12 +87,17 @@ std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
   return from.Clone();
 }
 
-void CNCControllerState::Retire(std::unique_ptr<CNCData> p) {
+void CNCControllerState::Retire(std::unique_ptr<CNCData>& p) {
   if (!p) return;
   const int kind = SpareKind(*p);
-  if (kind < 0) return;
-  CSpares& spares = m_spares[kind];
-  if (spares.count < static_cast<int>(std::size(spares.items))) spares.items[spares.count++] = std::move(p);
+  if (kind >= 0) {
+    CSpares& spares = m_spares[kind];
+    if (spares.count < static_cast<int>(std::size(spares.items))) {
+      spares.items[spares.count++] = std::move(p);
+      return;
+    }
+  }
+  p.reset();
 }
 
 bool CNCControllerState::MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const {
@@ -111,11 +123,11 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   // The sources first. The arguments never point into the source clones, so
   // the old ones make the new; they may be the held copies, which are
   // retired only once both sources are made.
-  Retire(std::move(m_made.cur));
+  Retire(m_made.cur);
   if (nextIsCur) {
     m_made.cur = std::move(m_made.next);
   } else {
-    Retire(std::move(m_made.next));
+    Retire(m_made.next);
     m_made.cur = cur ? CloneOf(*cur) : nullptr;
   }
   m_made.next = next ? CloneOf(*next) : nullptr;
@@ -125,8 +137,8 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
     curCopy = std::move(m_nextItem.m_pData);
     m_made.curUsed = m_made.nextUsed;
   }
-  Retire(std::move(m_curItem.m_pData));
-  Retire(std::move(m_nextItem.m_pData));
+  Retire(m_curItem.m_pData);
+  Retire(m_nextItem.m_pData);
   if (!nextIsCur && m_made.cur) {
     curCopy = CloneOf(*m_made.cur);
     m_made.curUsed = TransformWithToolOffset(opts, *curCopy, t);

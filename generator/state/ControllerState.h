@@ -101,7 +101,8 @@ class CNCControllerState {
 
   bool MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const;
   std::unique_ptr<CNCData> CloneOf(const CNCData& from);
-  void Retire(std::unique_ptr<CNCData> p);
+  // Keeps p's object as a spare (or frees it); p is null after.
+  void Retire(std::unique_ptr<CNCData>& p);
   // Transforms elem with t, shifted by the software offset of its tool when
   // it is a line or an arc; returns the offsets used.
   COffsets TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t);
