@@ -296,3 +296,25 @@ double ArcSweep(ArcPt start, ArcPt end, ArcPt centre, bool clockwise) {
   if (clockwise) d -= 2.0 * kPi;
   return std::fabs(d);
 }
+
+bool ArcSweepClearlySmall(ArcPt start, ArcPt end, ArcPt centre, bool clockwise) {
+  if (PointsCoincide(start.x, start.y, end.x, end.y, 0.0005, 0.0005)) return false;
+  const double ux = start.x - centre.x, uy = start.y - centre.y;
+  const double vx = end.x - centre.x, vy = end.y - centre.y;
+  const double nu = ux * ux + uy * uy, nv = vx * vx + vy * vy;
+  // Radii of moderate length only, so that the products below keep their
+  // precision (no overflow, no subnormals); NaNs fail here too.
+  if (!(nu > 1e-100 && nu < 1e100 && nv > 1e-100 && nv < 1e100)) return false;
+  // The counter-clockwise turn t from the start radius to the end radius has
+  // sin t = cross / len and cos t = dot / len; the sweep is t, or 2 pi - t
+  // clockwise. Both products are within 1e-15 len of their exact values, and
+  // the sweep ArcSweep forms from arc tangents within 1e-14 of its exact
+  // value, far inside the margin of 0.001 (sin of over 0.057 degrees), which
+  // also keeps t away from 0, where the sweep could come out near a full turn.
+  const double cross = ux * vy - uy * vx;
+  const double dot = ux * vx + uy * vy;
+  const double m = 0.001 * std::sqrt(nu * nv);
+  if (dot < -m) return true;            // t in (90, 270) degrees, so is 360 - t
+  return clockwise ? cross < -m         // t in (180, 360): the sweep below 180
+                   : cross > m;         // t in (0, 180)
+}

@@ -102,3 +102,9 @@ double ArcTravelAngle(ArcPt p, ArcPt c, bool clockwise);
 // Swept angle in radians: 0 when start, end and centre coincide, 2 pi when
 // only start and end coincide.
 double ArcSweep(ArcPt start, ArcPt end, ArcPt centre, bool clockwise);
+
+// TRUE only when start and end are apart and ArcSweep is below three
+// quarters of a turn by a wide margin (over 0.05 degrees), decided from the
+// signs of the cross and dot products of the radii, without arc tangents;
+// FALSE decides nothing.
+bool ArcSweepClearlySmall(ArcPt start, ArcPt end, ArcPt centre, bool clockwise);

@@ -172,7 +172,11 @@ double CNCArcData::GetSubtendedAngle(BOOL bDegrees) const {
   return InUnits(ArcSweep({m_dStartX, m_dStartY}, {m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise()), bDegrees);
 }
 
-BOOL CNCArcData::IsLargeArc() const { return GetSubtendedAngle(TRUE) > 270.0005 ? TRUE : FALSE; }
+BOOL CNCArcData::IsLargeArc() const {
+  // Most arcs are told apart without the arc tangents of their sweep.
+  if (ArcSweepClearlySmall({m_dStartX, m_dStartY}, {m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise())) return FALSE;
+  return GetSubtendedAngle(TRUE) > 270.0005 ? TRUE : FALSE;
+}
 
 BOOL CNCArcData::IsFullCircle() const {
   return PointsCoincide(GetStartX(), GetStartY(), GetEndX(), GetEndY(), 0.0005, 0.0005) && IsLargeArc() ? TRUE : FALSE;
