@@ -38,16 +38,26 @@ void CNCElementStore::Release() {
   m_used = kBlockSize;
 }
 
-bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b) {
-  if (a.m_strName != b.m_strName) return false;
+namespace {
+
+// IsSameInclude apart from the names.
+bool SamePlacement(BOOL bIgnoreRot, BOOL bIgnoreMirror, double angle, BOOL mirrorX, BOOL mirrorY,
+                   const CIncludeInfo& b) {
   if (!bIgnoreRot) {
-    const double d = NormalizeAngleHalfPeriod(a.m_dAngle - b.m_dAngle, FALSE);
+    const double d = NormalizeAngleHalfPeriod(angle - b.m_dAngle, FALSE);
     if (std::fabs(d) > 0.0001) return false;
   }
   if (!bIgnoreMirror) {
-    if (a.m_bMirrorX != b.m_bMirrorX || a.m_bMirrorY != b.m_bMirrorY) return false;
+    if (mirrorX != b.m_bMirrorX || mirrorY != b.m_bMirrorY) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b) {
+  if (a.m_strName != b.m_strName) return false;
+  return SamePlacement(bIgnoreRot, bIgnoreMirror, a.m_dAngle, a.m_bMirrorX, a.m_bMirrorY, b);
 }
 
 // Building
@@ -230,16 +240,18 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   auto named = m_includeIndex.find(info->m_strName.str());
   if (named == m_includeIndex.end()) return -1;
   // Mirroring in both axes is a half turn: the same geometry.
-  const CIncludeInfo equiv(info->m_strName, info->m_dAngle - kPi, info->m_bMirrorX ? FALSE : TRUE,
-                           info->m_bMirrorY ? FALSE : TRUE);
+  const double equivAngle = info->m_dAngle - kPi;
+  const BOOL equivMirrorX = info->m_bMirrorX ? FALSE : TRUE;
+  const BOOL equivMirrorY = info->m_bMirrorY ? FALSE : TRUE;
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
-    if (!stored) continue;
-    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, *info, *stored)) return static_cast<int>(v);
-    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, equiv, *stored)) {
-      info->m_dAngle = equiv.m_dAngle;
-      info->m_bMirrorX = equiv.m_bMirrorX;
-      info->m_bMirrorY = equiv.m_bMirrorY;
+    if (!stored || stored->m_strName != info->m_strName) continue;
+    if (SamePlacement(bIgnoreRot, bIgnoreMirror, info->m_dAngle, info->m_bMirrorX, info->m_bMirrorY, *stored))
+      return static_cast<int>(v);
+    if (SamePlacement(bIgnoreRot, bIgnoreMirror, equivAngle, equivMirrorX, equivMirrorY, *stored)) {
+      info->m_dAngle = equivAngle;
+      info->m_bMirrorX = equivMirrorX;
+      info->m_bMirrorY = equivMirrorY;
       return static_cast<int>(v);
     }
   }
@@ -252,18 +264,17 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
   for (const auto& prog : m_arrGeomData) {
     if (!prog) continue;
     for (const auto& item : prog->m_arrData) {
-      if (!item || !item->IsInclude()) continue;
-      auto* inc = dynamic_cast<CNCIncludeData*>(item);
-      if (!inc) continue;
-      auto info = std::make_unique<CIncludeInfo>(inc->GetName(), inc->GetAngle(), inc->GetMirrorX(), inc->GetMirrorY());
-      if (FindInclude(info.get(), bIgnoreRot, bIgnoreMirror) < 0) {
-        m_arrIncludes.push_back(std::move(info));
-      } else if (inc->m_dAngle != info->m_dAngle) {
+      if (!item || item->GetKind() != CNCData::Kind::Include) continue;
+      auto* inc = static_cast<CNCIncludeData*>(item);
+      CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
+      if (FindInclude(&info, bIgnoreRot, bIgnoreMirror) < 0) {
+        m_arrIncludes.push_back(std::make_unique<CIncludeInfo>(info));
+      } else if (inc->m_dAngle != info.m_dAngle) {
         // Matched through the half-turn equivalent: the element takes the
         // variant's placement.
-        inc->m_dAngle = info->m_dAngle;
-        inc->m_bMirrorX = info->m_bMirrorX;
-        inc->m_bMirrorY = info->m_bMirrorY;
+        inc->m_dAngle = info.m_dAngle;
+        inc->m_bMirrorX = info.m_bMirrorX;
+        inc->m_bMirrorY = info.m_bMirrorY;
       }
     }
   }
