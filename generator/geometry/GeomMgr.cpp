@@ -23,14 +23,11 @@ T* At(const std::vector<T*>& arr, int i) {
 
 // The element store
 
-void* CNCElementStore::Allocate(size_t size, size_t align) {
-  size_t at = (m_used + align - 1) / align * align;
-  if (m_blocks.empty() || at + size > kBlockSize) {
-    m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size > kBlockSize ? size : kBlockSize));
-    at = 0;
-  }
-  m_used = at + size;
-  return m_blocks.back().get() + at;
+void* CNCElementStore::AllocateInNewBlock(size_t size) {
+  m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size > kBlockSize ? size : kBlockSize));
+  // A larger element fills its block; the next starts a new one.
+  m_used = size > kBlockSize ? kBlockSize : size;
+  return m_blocks.back().get();
 }
 
 void CNCElementStore::Release() {

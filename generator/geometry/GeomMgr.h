@@ -40,7 +40,14 @@ class CNCElementStore {
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;  // below the usual threshold of mapped allocations
-  void* Allocate(size_t size, size_t align);
+  // align: a power of two.
+  void* Allocate(size_t size, size_t align) {
+    const size_t at = (m_used + align - 1) & ~(align - 1);
+    if (at + size > kBlockSize) return AllocateInNewBlock(size);
+    m_used = at + size;
+    return m_blocks.back().get() + at;
+  }
+  void* AllocateInNewBlock(size_t size);
 
   std::vector<std::unique_ptr<std::byte[]>> m_blocks;
   size_t m_used = kBlockSize;  // in the last block
