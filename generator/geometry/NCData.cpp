@@ -90,8 +90,13 @@ std::unique_ptr<CNCData> CNCArcData::Clone() const {
 
 BOOL CNCArcData::CloneInto(CNCData& target) const {
   if (typeid(target) != typeid(CNCArcData)) return FALSE;
-  static_cast<CNCArcData&>(target) = CNCArcData(m_nType, m_nLineType, m_dCutWidth, m_dStartX, m_dStartY, m_dEndX,
-                                                m_dEndY, m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
+  // What Clone makes: the host-given fields, the rest as the constructor sets it.
+  auto& a = static_cast<CNCArcData&>(target);
+  a = *this;
+  a.m_dOutEndX = m_dEndX;
+  a.m_dOutEndY = m_dEndY;
+  a.m_dRatioX = 1.0;
+  a.m_dRatioY = 1.0;
   return TRUE;
 }
 

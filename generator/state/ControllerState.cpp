@@ -153,7 +153,7 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   m_nextItem.SetOwned(std::move(nextCopy));
   SetTransUsed(t, cur ? &m_made.curUsed : nullptr);
 
-  m_made.trans.CopyFrom(t);
+  if (!held) m_made.trans.CopyFrom(t);  // held: the same already
   m_made.opts = opts;
   m_made.optsVersion = opts ? opts->GetVersion() : 0;
   m_made.heldCur = m_curItem.m_pData.get();
