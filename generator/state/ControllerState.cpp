@@ -100,6 +100,11 @@ void CNCControllerState::Retire(std::unique_ptr<CNCData>& p) {
   p.reset();
 }
 
+bool CNCControllerState::AsideFits(const CTavrinOpts* opts, const CTrans& t) const {
+  return m_aside.copy && m_aside.opts == opts && (opts == nullptr || opts->GetVersion() == m_aside.optsVersion) &&
+         SameTrans(t, m_aside.trans);
+}
+
 bool CNCControllerState::MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const {
   return m_made.valid && m_made.opts == opts && (opts == nullptr || opts->GetVersion() == m_made.optsVersion) &&
          m_curItem.m_pData.get() == m_made.heldCur && m_nextItem.m_pData.get() == m_made.heldNext &&
@@ -117,29 +122,47 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   // The element that was next is the current one now: its copy is made, and
   // what it was made from is known.
   const bool nextIsCur = held && cur != nullptr && SameSource(cur, m_made.next.get());
+  // Or it is the element whose copy was set aside when others came in between.
+  const bool asideIsCur = !nextIsCur && cur != nullptr && AsideFits(opts, t) && SameSource(cur, m_aside.source.get());
   // Until the new copies are in place nothing made before is taken again.
   m_made.valid = false;
 
   // The sources first. The arguments never point into the source clones, so
-  // the old ones make the new; they may be the held copies, which are
-  // retired only once both sources are made.
+  // the old ones make the new; they may be the held copies or the copy set
+  // aside, which are retired only once both sources are made.
   Retire(m_made.cur);
+  std::unique_ptr<CNCData> oldNext = std::move(m_made.next);
+  std::unique_ptr<CNCData> curCopy;
   if (nextIsCur) {
-    m_made.cur = std::move(m_made.next);
+    m_made.cur = std::move(oldNext);
+    curCopy = std::move(m_nextItem.m_pData);
+    m_made.curUsed = m_made.nextUsed;
+  } else if (asideIsCur) {
+    m_made.cur = std::move(m_aside.source);
+    curCopy = std::move(m_aside.copy);
+    m_made.curUsed = m_aside.used;
   } else {
-    Retire(m_made.next);
     m_made.cur = cur ? CloneOf(*cur) : nullptr;
   }
   m_made.next = next ? CloneOf(*next) : nullptr;
 
-  std::unique_ptr<CNCData> curCopy;
-  if (nextIsCur) {
-    curCopy = std::move(m_nextItem.m_pData);
-    m_made.curUsed = m_made.nextUsed;
+  // The copy of the element that was next and is not taken now is set aside:
+  // a placement writes its call points in between, after which that element
+  // comes as the current one.
+  if (held && oldNext && m_nextItem.m_pData) {
+    Retire(m_aside.source);
+    Retire(m_aside.copy);
+    m_aside.source = std::move(oldNext);
+    m_aside.copy = std::move(m_nextItem.m_pData);
+    m_aside.trans.CopyFrom(t);  // held: t is the transform the copy was made with
+    m_aside.used = m_made.nextUsed;
+    m_aside.opts = opts;
+    m_aside.optsVersion = m_made.optsVersion;
   }
+  Retire(oldNext);
   Retire(m_curItem.m_pData);
   Retire(m_nextItem.m_pData);
-  if (!nextIsCur && m_made.cur) {
+  if (!curCopy && m_made.cur) {
     curCopy = CloneOf(*m_made.cur);
     m_made.curUsed = TransformWithToolOffset(opts, *curCopy, t);
   }

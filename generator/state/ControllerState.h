@@ -82,6 +82,14 @@ class CNCControllerState {
     unsigned curChanges = 0, nextChanges = 0;
     bool valid = false;
   };
+  // A copy no longer held, with what it was made from and how.
+  struct CAside {
+    std::unique_ptr<CNCData> source, copy;
+    CTrans trans;
+    COffsets used;
+    const CTavrinOpts* opts = nullptr;
+    unsigned long long optsVersion = 0;
+  };
   // The software offset of the last tool asked for, while the tuning stays
   // the same.
   struct CToolOffset {
@@ -100,6 +108,8 @@ class CNCControllerState {
   };
 
   bool MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const;
+  // The copy set aside was made with t under the tuning as it is.
+  bool AsideFits(const CTavrinOpts* opts, const CTrans& t) const;
   std::unique_ptr<CNCData> CloneOf(const CNCData& from);
   // Keeps p's object as a spare (or frees it); p is null after.
   void Retire(std::unique_ptr<CNCData>& p);
@@ -109,6 +119,7 @@ class CNCControllerState {
   void SetTransUsed(const CTrans& t, const COffsets* used);
 
   CMade m_made;
+  CAside m_aside;
   CToolOffset m_toolOffset;
   CSpares m_spares[3];
 };
