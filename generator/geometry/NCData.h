@@ -16,8 +16,7 @@
 
 class CNCData {
  public:
-  // The class of an element (each class's constructor names its own), for
-  // code that keeps copies by class.
+  // The class of an element, for code that keeps copies by class.
   enum class Kind : unsigned char { Null, Line, Arc, Text, Include };
 
   virtual ~CNCData() = default;
@@ -261,11 +260,6 @@ class CNCIncludeData final : public CNCData {
   BOOL m_bMirrorX;
   BOOL m_bMirrorY;
 };
-
-// The element as an arc, or null: what dynamic_cast gives, told by its class.
-inline const CNCArcData* AsArc(const CNCData* e) {
-  return e != nullptr && e->GetKind() == CNCData::Kind::Arc ? static_cast<const CNCArcData*>(e) : nullptr;
-}
 
 // Holds one owned element copy; when empty, the embedded null element answers,
 // so callers never test for null.

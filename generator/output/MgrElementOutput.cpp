@@ -99,7 +99,7 @@ void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
     return;
   }
 
-  const auto* ca = AsArc(&c);
+  const auto* ca = dynamic_cast<const CNCArcData*>(&c);
   if (ca == nullptr || !ca->IsLargeArc()) {
     // Start and end meet at the output resolution: nothing to sweep.
     ReportError(LoadResString(IDS_SHORT_ARC_AS_LINE));
@@ -146,7 +146,7 @@ void CTavrinMgr::OutputSingleArc() {
   // Incremental words count from the last position, so after an arc it must be
   // the end the arc's words wrote; in absolute output the plainly rounded end
   // of a large arc is kept, as the next element starts from it.
-  const auto* a = AsArc(&m_ctl.m_curItem.Get());
+  const auto* a = dynamic_cast<const CNCArcData*>(&m_ctl.m_curItem.Get());
   if (a != nullptr && m_ctl.m_bAbsMode) {
     m_ctl.m_dLastX = a->m_dOutEndX;
     m_ctl.m_dLastY = a->m_dOutEndY;

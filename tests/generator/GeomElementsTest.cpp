@@ -337,17 +337,3 @@ TEST(GeomElements, DegenerateElementsDoNotFail) {
     }
   }
 }
-
-// AsArc answers as dynamic_cast for every class, copies included.
-TEST(GeomElements, AsArcAnswersAsDynamicCast) {
-  const CNCLineData line(1, 0, 0.0, 0, 0, 1, 0, 0.0, 0);
-  const CNCArcData arc(1, 0, 0.0, 0, 0, 2, 0, 1, 0, 1.0, 0.0, 0);
-  const CNCTextData text(1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2, "T");
-  const CNCIncludeData inc("S", 0, 0, 0, 0, 0, 0, 0);
-  const CNCNullData none;
-  const auto arcCopy = arc.Clone();
-  const auto lineCopy = line.Clone();
-  const std::vector<const CNCData*> all = {&line, &arc, &text, &inc, &none, arcCopy.get(), lineCopy.get(), nullptr};
-  for (const CNCData* e : all)
-    EXPECT_EQ(AsArc(e), dynamic_cast<const CNCArcData*>(e));
-}
