@@ -1,7 +1,10 @@
 #include "generator/geometry/ArcTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "tuning/Helpers.h"
 
@@ -37,8 +40,19 @@ double RaiseToHalfChord(double radius, double half, bool neg, int decL) {
 
 bool HasScale(const CTrans& t) { return t.m_dScaleX != 0.0 && t.m_dScaleY != 0.0; }
 
+namespace {
+
+// 1 / 10^n for the exact powers Pow10 gives, worked out once.
+constexpr double kResolutions[] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
+                                   1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
+                                   1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16, 1.0 / 1e17,
+                                   1.0 / 1e18, 1.0 / 1e19, 1.0 / 1e20, 1.0 / 1e21, 1.0 / 1e22};
+
+}  // namespace
+
 double ArcResolution(int nDec) {
   if (static_cast<unsigned>(nDec) >= 4545u) return 1.0;
+  if (nDec < static_cast<int>(std::size(kResolutions))) return kResolutions[nDec];
   return 1.0 / Pow10(nDec);
 }
 
@@ -60,12 +74,26 @@ double ArcRadiusMismatch(double x1, double y1, double x2, double y2, double xc, 
   return std::fabs(Distance(x1, y1, xc, yc) - Distance(x2, y2, xc, yc));
 }
 
-double ArcApothem(double x1, double y1, double x2, double y2, double xc, double yc) {
-  const double r = (Distance(x1, y1, xc, yc) + Distance(x2, y2, xc, yc)) * 0.5;
+namespace {
+
+// ArcApothem from the distances of the centre to both ends and the chord.
+double ApothemFromDistances(double d1, double d2, double chord) {
+  const double r = (d1 + d2) * 0.5;
   if (r < 0.0005) return 0.0;
-  const double q = (Distance(x1, y1, x2, y2) * 0.5) / r;
+  const double q = (chord * 0.5) / r;
   if (q > 1.0) return 0.0;
   return r * std::sin(std::acos(q));
+}
+
+bool SamePoint(ArcPt a, ArcPt b) {
+  return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+         std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+}
+
+}  // namespace
+
+double ArcApothem(double x1, double y1, double x2, double y2, double xc, double yc) {
+  return ApothemFromDistances(Distance(x1, y1, xc, yc), Distance(x2, y2, xc, yc), Distance(x1, y1, x2, y2));
 }
 
 ArcPt PickArcCenCandidate(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt cand, ArcPt best) {
@@ -91,37 +119,41 @@ ArcCenPicker::ArcCenPicker(double res, double h, double kx, double ky, ArcPt sta
       m_ky(ky),
       m_s(ToRatio(start, kx, ky)),
       m_e(ToRatio(end, kx, ky)),
+      m_chord(Distance(m_s.x, m_s.y, m_e.x, m_e.y)),
       m_best(first),
-      m_bestMismatch(Mismatch(first)) {}
+      m_bestReach(ReachOf(first)) {}
 
-double ArcCenPicker::Mismatch(ArcPt p) const {
+ArcCenPicker::Reach ArcCenPicker::ReachOf(ArcPt p) const {
   const ArcPt c = ToRatio(p, m_kx, m_ky);
-  return ArcRadiusMismatch(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y);
+  return {Distance(m_s.x, m_s.y, c.x, c.y), Distance(m_e.x, m_e.y, c.x, c.y)};
 }
 
-double ArcCenPicker::ApothemDeviation(ArcPt p) const {
-  const ArcPt c = ToRatio(p, m_kx, m_ky);
-  return std::fabs(ArcApothem(m_s.x, m_s.y, m_e.x, m_e.y, c.x, c.y) - m_h);
+double ArcCenPicker::ApothemDeviation(Reach r) const {
+  return std::fabs(ApothemFromDistances(r.ds, r.de, m_chord) - m_h);
 }
 
 void ArcCenPicker::Offer(ArcPt cand) {
-  // The tests of PickArcCenCandidate, in its order.
-  const double mc = Mismatch(cand);
-  if (mc - m_bestMismatch > 0.0005 * m_res) return;
-  if (m_bestMismatch > 1.0005 * m_res && mc < m_bestMismatch) {
+  // The best offered again passes none of the tests below.
+  if (SamePoint(cand, m_best)) return;
+  // The tests of PickArcCenCandidate, in its order, on the same distances.
+  const Reach rc = ReachOf(cand);
+  const double mc = std::fabs(rc.ds - rc.de);
+  const double mb = std::fabs(m_bestReach.ds - m_bestReach.de);
+  if (mc - mb > 0.0005 * m_res) return;
+  if (mb > 1.0005 * m_res && mc < mb) {
     m_best = cand;
-    m_bestMismatch = mc;
+    m_bestReach = rc;
     m_bestDeviationKnown = false;
     return;
   }
-  const double dc = ApothemDeviation(cand);
+  const double dc = ApothemDeviation(rc);
   if (!m_bestDeviationKnown) {
-    m_bestDeviation = ApothemDeviation(m_best);
+    m_bestDeviation = ApothemDeviation(m_bestReach);
     m_bestDeviationKnown = true;
   }
   if (dc < m_bestDeviation && dc < 0.0005) {
     m_best = cand;
-    m_bestMismatch = mc;
+    m_bestReach = rc;
     m_bestDeviation = dc;
   }
 }
@@ -263,4 +295,26 @@ double ArcSweep(ArcPt start, ArcPt end, ArcPt centre, bool clockwise) {
   if (d < 0.0) d += 2.0 * kPi;
   if (clockwise) d -= 2.0 * kPi;
   return std::fabs(d);
+}
+
+bool ArcSweepClearlySmall(ArcPt start, ArcPt end, ArcPt centre, bool clockwise) {
+  if (PointsCoincide(start.x, start.y, end.x, end.y, 0.0005, 0.0005)) return false;
+  const double ux = start.x - centre.x, uy = start.y - centre.y;
+  const double vx = end.x - centre.x, vy = end.y - centre.y;
+  const double nu = ux * ux + uy * uy, nv = vx * vx + vy * vy;
+  // Radii of moderate length only, so that the products below keep their
+  // precision (no overflow, no subnormals); NaNs fail here too.
+  if (!(nu > 1e-100 && nu < 1e100 && nv > 1e-100 && nv < 1e100)) return false;
+  // The counter-clockwise turn t from the start radius to the end radius has
+  // sin t = cross / len and cos t = dot / len; the sweep is t, or 2 pi - t
+  // clockwise. Both products are within 1e-15 len of their exact values, and
+  // the sweep ArcSweep forms from arc tangents within 1e-14 of its exact
+  // value, far inside the margin of 0.001 (sin of over 0.057 degrees), which
+  // also keeps t away from 0, where the sweep could come out near a full turn.
+  const double cross = ux * vy - uy * vx;
+  const double dot = ux * vx + uy * vy;
+  const double m = 0.001 * std::sqrt(nu * nv);
+  if (dot < -m) return true;            // t in (90, 270) degrees, so is 360 - t
+  return clockwise ? cross < -m         // t in (180, 360): the sweep below 180
+                   : cross > m;         // t in (0, 180)
 }

@@ -69,13 +69,18 @@ class ArcCenPicker {
   ArcPt Best() const { return m_best; }
 
  private:
-  double Mismatch(ArcPt p) const;
-  double ApothemDeviation(ArcPt p) const;
+  // Distances of a candidate from the start and from the end.
+  struct Reach {
+    double ds, de;
+  };
+  Reach ReachOf(ArcPt p) const;
+  double ApothemDeviation(Reach r) const;
 
   double m_res, m_h, m_kx, m_ky;
   ArcPt m_s, m_e;  // in the ratio frame
+  double m_chord;
   ArcPt m_best;
-  double m_bestMismatch;
+  Reach m_bestReach;
   double m_bestDeviation = 0.0;
   bool m_bestDeviationKnown = false;
 };
@@ -97,3 +102,9 @@ double ArcTravelAngle(ArcPt p, ArcPt c, bool clockwise);
 // Swept angle in radians: 0 when start, end and centre coincide, 2 pi when
 // only start and end coincide.
 double ArcSweep(ArcPt start, ArcPt end, ArcPt centre, bool clockwise);
+
+// TRUE only when start and end are apart and ArcSweep is below three
+// quarters of a turn by a wide margin (over 0.05 degrees), decided from the
+// signs of the cross and dot products of the radii, without arc tangents;
+// FALSE decides nothing.
+bool ArcSweepClearlySmall(ArcPt start, ArcPt end, ArcPt centre, bool clockwise);

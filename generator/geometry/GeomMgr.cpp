@@ -14,18 +14,47 @@ T* At(const COwnedArray<T>& arr, int i) {
   return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)].get() : nullptr;
 }
 
+template <class T>
+T* At(const std::vector<T*>& arr, int i) {
+  return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)] : nullptr;
+}
+
+}  // namespace
+
+// The element store
+
+void* CNCElementStore::AllocateInNewBlock(size_t size) {
+  m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size > kBlockSize ? size : kBlockSize));
+  // A larger element fills its block; the next starts a new one.
+  m_used = size > kBlockSize ? kBlockSize : size;
+  return m_blocks.back().get();
+}
+
+void CNCElementStore::Release() {
+  m_blocks.clear();
+  m_used = kBlockSize;
+}
+
+namespace {
+
+// IsSameInclude apart from the names.
+bool SamePlacement(BOOL bIgnoreRot, BOOL bIgnoreMirror, double angle, BOOL mirrorX, BOOL mirrorY,
+                   const CIncludeInfo& b) {
+  if (!bIgnoreRot) {
+    const double d = NormalizeAngleHalfPeriod(angle - b.m_dAngle, FALSE);
+    if (std::fabs(d) > 0.0001) return false;
+  }
+  if (!bIgnoreMirror) {
+    if (mirrorX != b.m_bMirrorX || mirrorY != b.m_bMirrorY) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b) {
   if (a.m_strName != b.m_strName) return false;
-  if (!bIgnoreRot) {
-    const double d = NormalizeAngleHalfPeriod(a.m_dAngle - b.m_dAngle, FALSE);
-    if (std::fabs(d) > 0.0001) return false;
-  }
-  if (!bIgnoreMirror) {
-    if (a.m_bMirrorX != b.m_bMirrorX || a.m_bMirrorY != b.m_bMirrorY) return false;
-  }
-  return true;
+  return SamePlacement(bIgnoreRot, bIgnoreMirror, a.m_dAngle, a.m_bMirrorX, a.m_bMirrorY, b);
 }
 
 // Building
@@ -41,37 +70,48 @@ void CNCGeomMgr::StartSub(const CString& name, double x, double y, int side, int
   m_nCurGeomData = GetGeomDataCount() - 1;
 }
 
-void CNCGeomMgr::Append(std::unique_ptr<CNCData> p) {
-  if (CNCGeomData* g = GetCurGeomData()) g->m_arrData.push_back(std::move(p));
+template <class T, class... Args>
+void CNCGeomMgr::Append(Args&&... args) {
+  CNCGeomData* g = GetCurGeomData();
+  if (!g) return;
+  // The place in the list first, so that every element made is listed.
+  CNCData*& slot = g->m_arrData.emplace_back(nullptr);
+  try {
+    slot = m_store.Make<T>(std::forward<Args>(args)...);
+  } catch (...) {
+    g->m_arrData.pop_back();
+    throw;
+  }
 }
 
 void CNCGeomMgr::AddLine(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
                          double bridgeWidth, int bridgeNum) {
-  if (!GetCurGeomData()) return;
-  Append(std::make_unique<CNCLineData>(type, lineType, cutWidth, xs, ys, xe, ye, bridgeWidth, bridgeNum));
+  Append<CNCLineData>(type, lineType, cutWidth, xs, ys, xe, ye, bridgeWidth, bridgeNum);
 }
 
 void CNCGeomMgr::AddArc(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
                         double yc, double radius, double bridgeWidth, int bridgeNum) {
-  if (!GetCurGeomData()) return;
-  Append(
-      std::make_unique<CNCArcData>(type, lineType, cutWidth, xs, ys, xe, ye, xc, yc, radius, bridgeWidth, bridgeNum));
+  Append<CNCArcData>(type, lineType, cutWidth, xs, ys, xe, ye, xc, yc, radius, bridgeWidth, bridgeNum);
 }
 
 void CNCGeomMgr::AddText(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
                          double rotation, double ang2, double len2, double height, const CString& text) {
-  if (m_nCurGeomData != 0 || !GetCurGeomData()) return;
-  Append(std::make_unique<CNCTextData>(type, lineType, x1, y1, x2, y2, len1, rotation, ang2, len2, height, text));
+  if (m_nCurGeomData != 0) return;
+  Append<CNCTextData>(type, lineType, x1, y1, x2, y2, len1, rotation, ang2, len2, height, text);
 }
 
 void CNCGeomMgr::AddInclude(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
                             int mirrorY) {
-  if (!GetCurGeomData()) return;
-  Append(std::make_unique<CNCIncludeData>(name, x, y, x2, y2, angle, mirrorX, mirrorY));
+  Append<CNCIncludeData>(name, x, y, x2, y2, angle, mirrorX, mirrorY);
 }
 
 void CNCGeomMgr::RemoveAll() {
+  // The programs list their elements; the store holds them.
+  for (const auto& prog : m_arrGeomData)
+    if (prog)
+      for (CNCData* item : prog->m_arrData) item->~CNCData();
   m_arrGeomData.clear();
+  m_store.Release();
   m_arrIncludes.clear();
   m_includeIndex.clear();
   m_nIndexedIncludes = 0;
@@ -197,16 +237,18 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   auto named = m_includeIndex.find(info->m_strName.str());
   if (named == m_includeIndex.end()) return -1;
   // Mirroring in both axes is a half turn: the same geometry.
-  const CIncludeInfo equiv(info->m_strName, info->m_dAngle - kPi, info->m_bMirrorX ? FALSE : TRUE,
-                           info->m_bMirrorY ? FALSE : TRUE);
+  const double equivAngle = info->m_dAngle - kPi;
+  const BOOL equivMirrorX = info->m_bMirrorX ? FALSE : TRUE;
+  const BOOL equivMirrorY = info->m_bMirrorY ? FALSE : TRUE;
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
-    if (!stored) continue;
-    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, *info, *stored)) return static_cast<int>(v);
-    if (IsSameInclude(bIgnoreRot, bIgnoreMirror, equiv, *stored)) {
-      info->m_dAngle = equiv.m_dAngle;
-      info->m_bMirrorX = equiv.m_bMirrorX;
-      info->m_bMirrorY = equiv.m_bMirrorY;
+    if (!stored || stored->m_strName != info->m_strName) continue;
+    if (SamePlacement(bIgnoreRot, bIgnoreMirror, info->m_dAngle, info->m_bMirrorX, info->m_bMirrorY, *stored))
+      return static_cast<int>(v);
+    if (SamePlacement(bIgnoreRot, bIgnoreMirror, equivAngle, equivMirrorX, equivMirrorY, *stored)) {
+      info->m_dAngle = equivAngle;
+      info->m_bMirrorX = equivMirrorX;
+      info->m_bMirrorY = equivMirrorY;
       return static_cast<int>(v);
     }
   }
@@ -219,18 +261,17 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
   for (const auto& prog : m_arrGeomData) {
     if (!prog) continue;
     for (const auto& item : prog->m_arrData) {
-      if (!item || !item->IsInclude()) continue;
-      auto* inc = dynamic_cast<CNCIncludeData*>(item.get());
-      if (!inc) continue;
-      auto info = std::make_unique<CIncludeInfo>(inc->GetName(), inc->GetAngle(), inc->GetMirrorX(), inc->GetMirrorY());
-      if (FindInclude(info.get(), bIgnoreRot, bIgnoreMirror) < 0) {
-        m_arrIncludes.push_back(std::move(info));
-      } else if (inc->m_dAngle != info->m_dAngle) {
+      if (!item || item->GetKind() != CNCData::Kind::Include) continue;
+      auto* inc = static_cast<CNCIncludeData*>(item);
+      CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
+      if (FindInclude(&info, bIgnoreRot, bIgnoreMirror) < 0) {
+        m_arrIncludes.push_back(std::make_unique<CIncludeInfo>(info));
+      } else if (inc->m_dAngle != info.m_dAngle) {
         // Matched through the half-turn equivalent: the element takes the
         // variant's placement.
-        inc->m_dAngle = info->m_dAngle;
-        inc->m_bMirrorX = info->m_bMirrorX;
-        inc->m_bMirrorY = info->m_bMirrorY;
+        inc->m_dAngle = info.m_dAngle;
+        inc->m_bMirrorX = info.m_bMirrorX;
+        inc->m_bMirrorY = info.m_bMirrorY;
       }
     }
   }

@@ -3,8 +3,12 @@
 // sub-programs that decide which sub-programs the output contains.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "generator/geometry/NCData.h"
@@ -13,6 +17,42 @@
 #include "platform/Collections.h"
 #include "platform/Types.h"
 
+// The memory of a job's elements: objects placed one after another in blocks
+// of their own, so that a layout of a million elements is not a million
+// allocations, and its elements lie in the order they are written.
+class CNCElementStore {
+ public:
+  CNCElementStore() = default;
+  ~CNCElementStore() = default;
+  CNCElementStore(const CNCElementStore&) = delete;
+  CNCElementStore& operator=(const CNCElementStore&) = delete;
+
+  // A new element in the store. Its owner ends its life (the destructor)
+  // before the store lets its memory go.
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    // Blocks start at the alignment of new.
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    return new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  }
+  // Lets the memory go; every element in it must be destroyed already.
+  void Release();
+
+ private:
+  static constexpr size_t kBlockSize = 64 * 1024;  // below the usual threshold of mapped allocations
+  // align: a power of two.
+  void* Allocate(size_t size, size_t align) {
+    const size_t at = (m_used + align - 1) & ~(align - 1);
+    if (at + size > kBlockSize) return AllocateInNewBlock(size);
+    m_used = at + size;
+    return m_blocks.back().get() + at;
+  }
+  void* AllocateInNewBlock(size_t size);
+
+  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+  size_t m_used = kBlockSize;  // in the last block
+};
+
 // One program.
 class CNCGeomData {
  public:
@@ -20,7 +60,7 @@ class CNCGeomData {
       : m_strName(name), m_dCenX(x), m_dCenY(y), m_nSide(side), m_nGrain(grain) {}
   virtual ~CNCGeomData() = default;
 
-  COwnedArray<CNCData> m_arrData;  // in the order added
+  std::vector<CNCData*> m_arrData;  // in the order added, in the manager's store
   CString m_strName;               // found case-sensitively by includes
   double m_dCenX, m_dCenY;         // reference point, mm
   int m_nSide;                     // nonzero: inside
@@ -48,7 +88,7 @@ bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, c
 class CNCGeomMgr {
  public:
   CNCGeomMgr() = default;
-  virtual ~CNCGeomMgr() = default;
+  virtual ~CNCGeomMgr() { RemoveAll(); }
   CNCGeomMgr(const CNCGeomMgr&) = delete;
   CNCGeomMgr& operator=(const CNCGeomMgr&) = delete;
 
@@ -102,11 +142,13 @@ class CNCGeomMgr {
   int FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
 
  private:
-  void Append(std::unique_ptr<CNCData> p);
+  template <class T, class... Args>
+  void Append(Args&&... args);
   // Brings the name index up to the variants added since it was last used.
   void SyncIncludeIndex() const;
 
   int m_nCurGeomData = -1;
+  CNCElementStore m_store;  // the elements of every program
   COwnedArray<CNCGeomData> m_arrGeomData;
   COwnedArray<CIncludeInfo> m_arrIncludes;
   // The variants by sub-program name, in list order: placements of other

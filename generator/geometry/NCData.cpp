@@ -27,14 +27,15 @@ double CNCData::GetSubtendedAngle(BOOL) const { return 0.0; }
 
 CNCLineData::CNCLineData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
                          double bridgeWidth, int bridgeNum)
-    : m_nLineType(lineType),
+    : CNCData(Kind::Line),
+      m_nLineType(lineType),
       m_nType(type),
+      m_nBridgeNum(bridgeNum),
       m_dCutWidth(cutWidth),
       m_dStartX(xs),
       m_dStartY(ys),
       m_dEndX(xe),
       m_dEndY(ye),
-      m_nBridgeNum(bridgeNum),
       m_dBridgeWidth(bridgeWidth) {}
 
 BOOL CNCNullData::IsSameElement(const CNCData& o) const { return typeid(o) == typeid(*this) ? TRUE : FALSE; }
@@ -64,8 +65,10 @@ double CNCLineData::GetStartAngle(BOOL bDegrees) const {
 
 CNCArcData::CNCArcData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
                        double yc, double radius, double bridgeWidth, int bridgeNum)
-    : m_nLineType(lineType),
+    : CNCData(Kind::Arc),
+      m_nLineType(lineType),
       m_nType(type),
+      m_nBridgeNum(bridgeNum),
       m_dCutWidth(cutWidth),
       m_dStartX(xs),
       m_dStartY(ys),
@@ -76,7 +79,6 @@ CNCArcData::CNCArcData(int type, int lineType, double cutWidth, double xs, doubl
       m_dOutEndX(xe),
       m_dOutEndY(ye),
       m_dRadius(radius),
-      m_nBridgeNum(bridgeNum),
       m_dBridgeWidth(bridgeWidth),
       m_dRatioX(1.0),
       m_dRatioY(1.0) {}
@@ -88,8 +90,13 @@ std::unique_ptr<CNCData> CNCArcData::Clone() const {
 
 BOOL CNCArcData::CloneInto(CNCData& target) const {
   if (typeid(target) != typeid(CNCArcData)) return FALSE;
-  static_cast<CNCArcData&>(target) = CNCArcData(m_nType, m_nLineType, m_dCutWidth, m_dStartX, m_dStartY, m_dEndX,
-                                                m_dEndY, m_dCenX, m_dCenY, m_dRadius, m_dBridgeWidth, m_nBridgeNum);
+  // What Clone makes: the host-given fields, the rest as the constructor sets it.
+  auto& a = static_cast<CNCArcData&>(target);
+  a = *this;
+  a.m_dOutEndX = m_dEndX;
+  a.m_dOutEndY = m_dEndY;
+  a.m_dRatioX = 1.0;
+  a.m_dRatioY = 1.0;
   return TRUE;
 }
 
@@ -170,7 +177,11 @@ double CNCArcData::GetSubtendedAngle(BOOL bDegrees) const {
   return InUnits(ArcSweep({m_dStartX, m_dStartY}, {m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise()), bDegrees);
 }
 
-BOOL CNCArcData::IsLargeArc() const { return GetSubtendedAngle(TRUE) > 270.0005 ? TRUE : FALSE; }
+BOOL CNCArcData::IsLargeArc() const {
+  // Most arcs are told apart without the arc tangents of their sweep.
+  if (ArcSweepClearlySmall({m_dStartX, m_dStartY}, {m_dEndX, m_dEndY}, {m_dCenX, m_dCenY}, IsClockwise())) return FALSE;
+  return GetSubtendedAngle(TRUE) > 270.0005 ? TRUE : FALSE;
+}
 
 BOOL CNCArcData::IsFullCircle() const {
   return PointsCoincide(GetStartX(), GetStartY(), GetEndX(), GetEndY(), 0.0005, 0.0005) && IsLargeArc() ? TRUE : FALSE;
@@ -180,7 +191,8 @@ BOOL CNCArcData::IsFullCircle() const {
 
 CNCTextData::CNCTextData(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
                          double rotation, double ang2, double len2, double height, const CString& text)
-    : m_nType(type),
+    : CNCData(Kind::Text),
+      m_nType(type),
       m_nLineType(lineType),
       m_dHeight(height),
       m_dX1(x1),
@@ -216,7 +228,8 @@ void CNCTextData::Transform(const CTrans& t) {
 
 CNCIncludeData::CNCIncludeData(const CString& name, double x, double y, double x2, double y2, double angle, int mirrorX,
                                int mirrorY)
-    : m_strName(name),
+    : CNCData(Kind::Include),
+      m_strName(name),
       m_dX(x),
       m_dY(y),
       m_dX2(x2),

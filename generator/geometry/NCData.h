@@ -16,8 +16,11 @@
 
 class CNCData {
  public:
-  CNCData() = default;
+  // The class of an element, for code that keeps copies by class.
+  enum class Kind : unsigned char { Null, Line, Arc, Text, Include };
+
   virtual ~CNCData() = default;
+  Kind GetKind() const { return m_kind; }
 
   virtual std::unique_ptr<CNCData> Clone() const = 0;
   // Makes target what Clone() would make, in place, when it is of this very
@@ -68,14 +71,18 @@ class CNCData {
   virtual BOOL GetMirrorY() const { return FALSE; }
 
  protected:
+  explicit CNCData(Kind kind) : m_kind(kind) {}
   CNCData(const CNCData&) = default;
   CNCData& operator=(const CNCData&) = default;
+
+ private:
+  Kind m_kind;
 };
 
 // Stands in for "no element": answers every query with 0, 0.0 or "".
 class CNCNullData : public CNCData {
  public:
-  CNCNullData() = default;
+  CNCNullData() : CNCData(Kind::Null) {}
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCNullData>(); }
   void Transform(const CTrans&) override {}
   BOOL IsSameElement(const CNCData& o) const override;
@@ -112,10 +119,10 @@ class CNCLineData final : public CNCData {
 
   int m_nLineType;
   int m_nType;  // the tool number
+  int m_nBridgeNum;
   double m_dCutWidth;
   double m_dStartX, m_dStartY;
   double m_dEndX, m_dEndY;
-  int m_nBridgeNum;
   double m_dBridgeWidth;
 };
 
@@ -165,6 +172,7 @@ class CNCArcData final : public CNCData {
 
   int m_nLineType;
   int m_nType;
+  int m_nBridgeNum;  // the integers together, without padding between them
   double m_dCutWidth;
   double m_dStartX, m_dStartY;
   double m_dEndX, m_dEndY;
@@ -173,7 +181,6 @@ class CNCArcData final : public CNCData {
   // it is the end point, so an arc left untransformed still ends where it ends.
   double m_dOutEndX, m_dOutEndY;
   double m_dRadius;
-  int m_nBridgeNum;
   double m_dBridgeWidth;
   double m_dRatioX, m_dRatioY;  // axis ratios of the last transform
 };

@@ -4,6 +4,14 @@
 
 #include "tuning/Helpers.h"
 
+namespace {
+
+// A zero of either sign rounds to itself on every grid: widths, mostly zero,
+// skip the division.
+double RoundAxis(double v, int nDec) { return v == 0.0 ? v : RoundToDecimals(v, nDec); }
+
+}  // namespace
+
 void CTrans::Reset() {
   m_dOffX = 0.0;
   m_dOffY = 0.0;
@@ -47,8 +55,8 @@ void CTrans::Scale(double& x, double& y) const {
 }
 
 void CTrans::Round(double& x, double& y) const {
-  x = RoundToDecimals(x, m_nDecX);
-  y = RoundToDecimals(y, m_nDecY);
+  x = RoundAxis(x, m_nDecX);
+  y = RoundAxis(y, m_nDecY);
 }
 
 void CTrans::Transform(double& x, double& y, BOOL bNoRound) const {
@@ -68,12 +76,12 @@ void CTrans::ScaleValue(double& v) const { v *= m_dScale; }
 
 void CTrans::ScaleX(double& v, BOOL bNoRound) const {
   v = (v * m_dScale) * m_dScaleX;
-  if (!bNoRound) v = RoundToDecimals(v, m_nDecX);
+  if (!bNoRound) v = RoundAxis(v, m_nDecX);
 }
 
 void CTrans::ScaleY(double& v, BOOL bNoRound) const {
   v = (v * m_dScale) * m_dScaleY;
-  if (!bNoRound) v = RoundToDecimals(v, m_nDecY);
+  if (!bNoRound) v = RoundAxis(v, m_nDecY);
 }
 
 void CTrans::ScaleLength(double& v, BOOL bNoRound) const {

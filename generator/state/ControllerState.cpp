@@ -3,6 +3,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "platform/Numbers.h"
@@ -10,23 +11,6 @@
 #include "tuning/TavrinOpts.h"
 
 namespace {
-
-// Transforms elem with t, shifted by the software offset of the element's
-// tool when it is a line or an arc. Returns the transform used.
-CTrans TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t) {
-  CTrans used;
-  used.CopyFrom(t);
-  if (opts != nullptr && (elem.IsLine() || elem.IsArc())) {
-    CString scratch;
-    const CString& prefix = opts->ToolPrefixRef(elem.GetType(), TRUE, scratch);
-    double ax1 = 0.0, ax2 = 0.0;
-    opts->GetToolOffset(prefix, ax1, ax2);
-    used.m_dOffX -= ax1;
-    used.m_dOffY -= ax2;
-  }
-  elem.Transform(used);
-  return used;
-}
 
 bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
@@ -39,10 +23,16 @@ bool SameTrans(const CTrans& a, const CTrans& b) {
 
 // Where a spare copy of e's class is kept; -1 for the classes not kept.
 int SpareKind(const CNCData& e) {
-  if (e.IsLine()) return 0;
-  if (e.IsArc()) return 1;
-  if (e.IsInclude()) return 2;
-  return -1;
+  switch (e.GetKind()) {
+    case CNCData::Kind::Line:
+      return 0;
+    case CNCData::Kind::Arc:
+      return 1;
+    case CNCData::Kind::Include:
+      return 2;
+    default:
+      return -1;
+  }
 }
 
 // Both null, or both elements that transform alike.
@@ -55,6 +45,66 @@ bool SameSource(const CNCData* asked, const CNCData* made) {
 
 CNCControllerState::CNCControllerState() = default;
 
+CNCControllerState::COffsets CNCControllerState::TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem,
+                                                                         const CTrans& t) {
+  CTrans used(t);
+  const CNCData::Kind kind = elem.GetKind();
+  if (opts != nullptr && (kind == CNCData::Kind::Line || kind == CNCData::Kind::Arc)) {
+    const int tool = elem.GetType();
+    CToolOffset& memo = m_toolOffset;
+    if (!memo.known || memo.opts != opts || memo.version != opts->GetVersion() || memo.tool != tool) {
+      CString scratch;
+      const CString& prefix = opts->ToolPrefixRef(tool, TRUE, scratch);
+      memo.ax1 = 0.0;
+      memo.ax2 = 0.0;
+      opts->GetToolOffset(prefix, memo.ax1, memo.ax2);
+      memo.opts = opts;
+      memo.version = opts->GetVersion();
+      memo.tool = tool;
+      memo.known = true;
+    }
+    used.m_dOffX -= memo.ax1;
+    used.m_dOffY -= memo.ax2;
+  }
+  elem.Transform(used);
+  return {used.m_dOffX, used.m_dOffY};
+}
+
+void CNCControllerState::SetTransUsed(const CTrans& t, const COffsets* used) {
+  m_trans.CopyFrom(t);
+  if (used != nullptr) {
+    m_trans.m_dOffX = used->x;
+    m_trans.m_dOffY = used->y;
+  }
+}
+
+std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
+  const int kind = SpareKind(from);
+  if (kind >= 0) {
+    CSpares& spares = m_spares[kind];
+    if (spares.count > 0 && from.CloneInto(*spares.items[spares.count - 1])) return std::move(spares.items[--spares.count]);
+  }
+  return from.Clone();
+}
+
+void CNCControllerState::Retire(std::unique_ptr<CNCData>& p) {
+  if (!p) return;
+  const int kind = SpareKind(*p);
+  if (kind >= 0) {
+    CSpares& spares = m_spares[kind];
+    if (spares.count < static_cast<int>(std::size(spares.items))) {
+      spares.items[spares.count++] = std::move(p);
+      return;
+    }
+  }
+  p.reset();
+}
+
+bool CNCControllerState::AsideFits(const CTavrinOpts* opts, const CTrans& t) const {
+  return m_aside.copy && m_aside.opts == opts && (opts == nullptr || opts->GetVersion() == m_aside.optsVersion) &&
+         SameTrans(t, m_aside.trans);
+}
+
 bool CNCControllerState::MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const {
   return m_made.valid && m_made.opts == opts && (opts == nullptr || opts->GetVersion() == m_made.optsVersion) &&
          m_curItem.m_pData.get() == m_made.heldCur && m_nextItem.m_pData.get() == m_made.heldNext &&
@@ -65,77 +115,68 @@ bool CNCControllerState::MadeStillHeld(const CTavrinOpts* opts, const CTrans& t)
 void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, const CNCData* next, const CTrans& t) {
   const bool held = MadeStillHeld(opts, t);
   if (held && SameSource(cur, m_made.cur.get()) && SameSource(next, m_made.next.get())) {
-    m_trans = cur ? m_made.curUsed : t;
+    SetTransUsed(t, cur ? &m_made.curUsed : nullptr);
     return;
   }
 
   // The element that was next is the current one now: its copy is made, and
   // what it was made from is known.
   const bool nextIsCur = held && cur != nullptr && SameSource(cur, m_made.next.get());
+  // Or it is the element whose copy was set aside when others came in between.
+  const bool asideIsCur = !nextIsCur && cur != nullptr && AsideFits(opts, t) && SameSource(cur, m_aside.source.get());
   // Until the new copies are in place nothing made before is taken again.
   m_made.valid = false;
-  // The clones about to be dropped take the new ones when they are of the
-  // same class, which saves making and freeing one per element. The
-  // arguments never point into the source clones, so those take the new
-  // sources; the held copies (which the arguments may be) take the new copies
-  // only once both sources are made.
-  std::unique_ptr<CNCData> spareA = std::move(m_made.cur);
-  std::unique_ptr<CNCData> spareB = nextIsCur ? nullptr : std::move(m_made.next);
-  auto make = [this, &spareA, &spareB](const CNCData& from) {
-    if (spareA && from.CloneInto(*spareA)) return std::move(spareA);
-    if (spareB && from.CloneInto(*spareB)) return std::move(spareB);
-    const int kind = SpareKind(from);
-    if (kind >= 0)
-      for (std::unique_ptr<CNCData>& spare : m_spares[kind])
-        if (spare && from.CloneInto(*spare)) return std::move(spare);
-    return from.Clone();
-  };
-  // What is not taken is kept for the next copies.
-  auto keep = [this](std::unique_ptr<CNCData>& left) {
-    if (!left) return;
-    const int kind = SpareKind(*left);
-    if (kind >= 0)
-      for (std::unique_ptr<CNCData>& spare : m_spares[kind])
-        if (!spare) {
-          spare = std::move(left);
-          return;
-        }
-    left.reset();
-  };
-  std::unique_ptr<CNCData> curSource = nextIsCur ? std::move(m_made.next) : (cur ? make(*cur) : nullptr);
-  std::unique_ptr<CNCData> nextSource = next ? make(*next) : nullptr;
-  keep(spareA);
-  keep(spareB);
-  spareA = std::move(m_curItem.m_pData);
-  spareB = nextIsCur ? nullptr : std::move(m_nextItem.m_pData);
 
+  // The sources first. The arguments never point into the source clones, so
+  // the old ones make the new; they may be the held copies or the copy set
+  // aside, which are retired only once both sources are made.
+  Retire(m_made.cur);
+  std::unique_ptr<CNCData> oldNext = std::move(m_made.next);
   std::unique_ptr<CNCData> curCopy;
-  CTrans curUsed;
-  curUsed.CopyFrom(t);
   if (nextIsCur) {
+    m_made.cur = std::move(oldNext);
     curCopy = std::move(m_nextItem.m_pData);
-    curUsed = m_made.nextUsed;
-  } else if (curSource) {
-    curCopy = make(*curSource);
-    curUsed = TransformWithToolOffset(opts, *curCopy, t);
+    m_made.curUsed = m_made.nextUsed;
+  } else if (asideIsCur) {
+    m_made.cur = std::move(m_aside.source);
+    curCopy = std::move(m_aside.copy);
+    m_made.curUsed = m_aside.used;
+  } else {
+    m_made.cur = cur ? CloneOf(*cur) : nullptr;
+  }
+  m_made.next = next ? CloneOf(*next) : nullptr;
+
+  // The copy of the element that was next and is not taken now is set aside:
+  // a placement writes its call points in between, after which that element
+  // comes as the current one.
+  if (held && oldNext && m_nextItem.m_pData) {
+    Retire(m_aside.source);
+    Retire(m_aside.copy);
+    m_aside.source = std::move(oldNext);
+    m_aside.copy = std::move(m_nextItem.m_pData);
+    m_aside.trans.CopyFrom(t);  // held: t is the transform the copy was made with
+    m_aside.used = m_made.nextUsed;
+    m_aside.opts = opts;
+    m_aside.optsVersion = m_made.optsVersion;
+  }
+  Retire(oldNext);
+  Retire(m_curItem.m_pData);
+  Retire(m_nextItem.m_pData);
+  if (!curCopy && m_made.cur) {
+    curCopy = CloneOf(*m_made.cur);
+    m_made.curUsed = TransformWithToolOffset(opts, *curCopy, t);
   }
   std::unique_ptr<CNCData> nextCopy;
-  CTrans nextUsed;
-  nextUsed.CopyFrom(t);
-  if (nextSource) {
-    nextCopy = make(*nextSource);
-    nextUsed = TransformWithToolOffset(opts, *nextCopy, t);
+  if (m_made.next) {
+    nextCopy = CloneOf(*m_made.next);
+    m_made.nextUsed = TransformWithToolOffset(opts, *nextCopy, t);
   }
 
   m_curItem.SetOwned(std::move(curCopy));
   m_nextItem.SetOwned(std::move(nextCopy));
-  m_trans.CopyFrom(cur ? curUsed : t);
+  SetTransUsed(t, cur ? &m_made.curUsed : nullptr);
 
-  m_made.cur = std::move(curSource);
-  m_made.next = std::move(nextSource);
-  m_made.trans.CopyFrom(t);
-  m_made.curUsed = curUsed;
-  m_made.nextUsed = nextUsed;
+  if (!held) m_made.trans.CopyFrom(t);  // held: the same already
   m_made.opts = opts;
   m_made.optsVersion = opts ? opts->GetVersion() : 0;
   m_made.heldCur = m_curItem.m_pData.get();
@@ -143,8 +184,6 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   m_made.curChanges = m_curItem.GetChanges();
   m_made.nextChanges = m_nextItem.GetChanges();
   m_made.valid = true;
-  keep(spareA);
-  keep(spareB);
 }
 
 void CNCControllerState::AdvanceBlockNum(UINT inc) {

@@ -62,6 +62,11 @@ class CNCControllerState {
   double m_dFinalY = 0.0;
 
  private:
+  // The offsets of a transform used for one copy (the rest is the transform
+  // asked for).
+  struct COffsets {
+    double x = 0.0, y = 0.0;
+  };
   // What the held copies were made from. Element output asks for the same
   // pair right after the generation run did, and each element is the next
   // one before it is the current one: such requests take the copies made
@@ -69,7 +74,7 @@ class CNCControllerState {
   struct CMade {
     std::unique_ptr<CNCData> cur, next;  // clones of the sources; null for none
     CTrans trans;                        // asked for
-    CTrans curUsed, nextUsed;            // with the tool offsets
+    COffsets curUsed, nextUsed;          // with the tool offsets
     const CTavrinOpts* opts = nullptr;
     unsigned long long optsVersion = 0;
     const CNCData* heldCur = nullptr;
@@ -77,12 +82,46 @@ class CNCControllerState {
     unsigned curChanges = 0, nextChanges = 0;
     bool valid = false;
   };
-  // Copies no longer held, kept to take the next copies of their class
-  // (lines, arcs, placements), two of each: they follow one another in any
-  // order.
-  std::unique_ptr<CNCData> m_spares[3][2];
+  // A copy no longer held, with what it was made from and how.
+  struct CAside {
+    std::unique_ptr<CNCData> source, copy;
+    CTrans trans;
+    COffsets used;
+    const CTavrinOpts* opts = nullptr;
+    unsigned long long optsVersion = 0;
+  };
+  // The software offset of the last tool asked for, while the tuning stays
+  // the same.
+  struct CToolOffset {
+    const CTavrinOpts* opts = nullptr;
+    unsigned long long version = 0;
+    int tool = 0;
+    bool known = false;
+    double ax1 = 0.0, ax2 = 0.0;
+  };
+  // Element objects no longer in use, kept by class (lines, arcs,
+  // placements) to be made into the next copies of that class: a job then
+  // makes and frees none for its elements.
+  struct CSpares {
+    std::unique_ptr<CNCData> items[4];
+    int count = 0;
+  };
+
   bool MadeStillHeld(const CTavrinOpts* opts, const CTrans& t) const;
+  // The copy set aside was made with t under the tuning as it is.
+  bool AsideFits(const CTavrinOpts* opts, const CTrans& t) const;
+  std::unique_ptr<CNCData> CloneOf(const CNCData& from);
+  // Keeps p's object as a spare (or frees it); p is null after.
+  void Retire(std::unique_ptr<CNCData>& p);
+  // Transforms elem with t, shifted by the software offset of its tool when
+  // it is a line or an arc; returns the offsets used.
+  COffsets TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t);
+  void SetTransUsed(const CTrans& t, const COffsets* used);
+
   CMade m_made;
+  CAside m_aside;
+  CToolOffset m_toolOffset;
+  CSpares m_spares[3];
 };
 
 class CNCOutputState {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,16 @@ CNCArcData Transformed(CNCArcData a, const CTrans& t) {
 }
 
 }  // namespace
+
+// The resolutions kept in a table are the quotients worked out each time.
+TEST(ArcTransform, ResolutionsAsDivided) {
+  for (int n = -50; n <= 5000; ++n) {
+    const double divided = static_cast<unsigned>(n) >= 4545u ? 1.0 : 1.0 / Pow10(n);
+    ASSERT_EQ(std::bit_cast<uint64_t>(ArcResolution(n)), std::bit_cast<uint64_t>(divided)) << n;
+  }
+  for (const int n : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_EQ(ArcResolution(n), 1.0);
+}
 
 TEST(ArcTransform, HelpersTable) {
   EXPECT_EQ(ArcResolution(0), 1.0);
@@ -352,4 +363,52 @@ TEST(ArcTransform, PickerChoosesAsPickingInTurn) {
   // The table reaches both outcomes.
   EXPECT_GT(changed, 1000);
   EXPECT_LT(changed, 19000);
+}
+
+// The quick test of small sweeps never changes the answer of IsLargeArc: arcs
+// of every size and direction, sweeps at and around the quarters of a turn
+// and the limit of 270.0005 degrees, unequal radii, degenerate and extreme
+// coordinates.
+TEST(ArcTransform, ClearlySmallSweepsAreNotLarge) {
+  uint64_t seed = 3;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  const double near[] = {0.0, 90.0, 180.0, 270.0, 270.0005, 360.0};
+  const double offsets[] = {0.0, 1e-13, -1e-13, 1e-9, -1e-9, 1e-4, -1e-4, 0.05, -0.05, 0.06, -0.06, 0.2, -0.2};
+  const double scales[] = {1e-4, 0.01, 1.0, 250.0, 1e5, 1e9, 1e40, 1e-40};
+  int quick = 0, cases = 0;
+  auto check = [&](double xs, double ys, double xe, double ye, double xc, double yc, double radius) {
+    const CNCArcData a(1, 0, 0.0, xs, ys, xe, ye, xc, yc, radius, 0.0, 0);
+    const bool expected = a.GetSubtendedAngle(TRUE) > 270.0005;
+    ASSERT_EQ(a.IsLargeArc() != FALSE, expected) << xs << " " << ys << " " << xe << " " << ye << " " << xc << " "
+                                                 << yc << " " << radius;
+    if (ArcSweepClearlySmall({xs, ys}, {xe, ye}, {xc, yc}, radius > 0.0)) ++quick;
+    ++cases;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double r = scales[i % 8] * (0.5 + next());
+    const double xc = (next() - 0.5) * 1000.0, yc = (next() - 0.5) * 1000.0;
+    const double a0 = next() * 2 * kPi;
+    double deg = i % 3 == 0 ? next() * 360.0 : near[(i / 3) % 6] + offsets[(i / 18) % 13];
+    const double a1 = a0 + (i % 2 == 0 ? deg : -deg) * kPi / 180.0;
+    const double r2 = i % 5 == 0 ? r * (0.5 + next()) : r;
+    const double radius = (i % 2 == 0 ? -1.0 : 1.0) * r;  // counter-clockwise for a positive turn
+    ASSERT_NO_FATAL_FAILURE(check(xc + r * std::cos(a0), yc + r * std::sin(a0), xc + r2 * std::cos(a1),
+                                  yc + r2 * std::sin(a1), xc, yc, radius));
+    ASSERT_NO_FATAL_FAILURE(check(xc + r * std::cos(a0), yc + r * std::sin(a0), xc + r2 * std::cos(a1),
+                                  yc + r2 * std::sin(a1), xc, yc, -radius));
+  }
+  // Degenerate and extreme arcs.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double odd[][6] = {{0, 0, 1, 0, 0, 0},       {1, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0},
+                           {1, 0, -1, 0, 0, 0},      {1, 0, 1, 1e-300, 0, 0},  {1e300, 0, 0, 1e300, 0, 0},
+                           {1e-200, 0, 0, 1e-200, 0, 0}, {nan, 0, 1, 0, 0, 0},  {inf, 0, 0, 1, 0, 0},
+                           {1, 0, 0, 1, nan, 0},     {1, 0, 0.0004, 1, 0, 0},  {0.0003, 0, 0, 0.0003, 0, 0},
+                           {1, 0, 1, -1e-12, 0, 0},  {1, 0, 1, 1e-12, 0, 0},   {5, 5, 5, 5.001, 0, 0}};
+  for (const auto& o : odd)
+    for (const double radius : {1.0, -1.0}) ASSERT_NO_FATAL_FAILURE(check(o[0], o[1], o[2], o[3], o[4], o[5], radius));
+  // Most arcs take the quick path.
+  EXPECT_GT(quick, cases / 3);
 }

@@ -145,3 +145,55 @@ TEST(CurItemsMemo, AnElementChangedAtTheSameAddressIsTransformedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Requests as a placement makes them: the element and its successor, points
+// of its own in between, then the successor as the current element; between
+// them the transform, the tuning or the successor itself may change.
+TEST(CurItemsMemo, RequestsAroundPlacementsHoldWhatAFreshStateHolds) {
+  Fixture f = MakeFixture();
+  CTavrinOpts opts;
+  opts.SetInt(KEY_nNumOfTools, 2);
+  opts.SetBool("T1_ToolOff_bUse", TRUE);
+  opts.SetReal("T1_ToolOff_rAxis1MM", 0.25);
+  CTavrinOpts::CMemoScope scope(opts);
+
+  std::mt19937 rng(11);
+  CNCControllerState state;
+  const int n = static_cast<int>(f.elems.size());
+  for (int step = 0; step < 3000; ++step) {
+    const int a = static_cast<int>(rng() % n), b = static_cast<int>(rng() % n), c = static_cast<int>(rng() % n);
+    const CTrans& t = f.transforms[rng() % f.transforms.size()];
+    const CTrans& t2 = rng() % 4 == 0 ? f.transforms[rng() % f.transforms.size()] : t;
+    auto ask = [&](const CNCData* cur, const CNCData* next, const CTrans& tr) {
+      CNCControllerState fresh;
+      fresh.SetCurItems(&opts, cur, next, tr);
+      state.SetCurItems(&opts, cur, next, tr);
+      ASSERT_TRUE(SameHeld(state.m_curItem, fresh.m_curItem)) << "step " << step;
+      ASSERT_TRUE(SameHeld(state.m_nextItem, fresh.m_nextItem)) << "step " << step;
+      ASSERT_TRUE(SameTrans(state.m_trans, fresh.m_trans)) << "step " << step;
+    };
+    ASSERT_NO_FATAL_FAILURE(ask(f.elems[a].get(), f.elems[b].get(), t));
+    CNCIncludeData callPt("Sub", 1.0 * step, 2.0, 0.0, 0.0, 0.5, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(ask(&callPt, nullptr, t2));
+    if (rng() % 3 == 0) {
+      CNCLineData other(1, 0, 0.0, 3.0, 4.0, 5.0, 6.0, 0.0, 0);
+      ASSERT_NO_FATAL_FAILURE(ask(&other, rng() % 2 ? nullptr : f.elems[c].get(), state.m_trans));
+    }
+    if (rng() % 10 == 0) opts.SetReal("T1_ToolOff_rAxis1MM", 0.25 * static_cast<double>(rng() % 4));
+    // The successor changed in place, or handed in as a copy the state held.
+    CNCData* succ = f.elems[b].get();
+    double saved = 0.0;
+    auto* line = dynamic_cast<CNCLineData*>(succ);
+    const bool change = line != nullptr && rng() % 8 == 0;
+    if (change) {
+      saved = line->m_dEndY;
+      line->m_dEndY += 1.0;
+    }
+    ASSERT_NO_FATAL_FAILURE(ask(succ, f.elems[c].get(), t));
+    if (change) line->m_dEndY = saved;
+  }
+}
+
+}  // namespace

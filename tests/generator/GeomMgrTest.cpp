@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "generator/geometry/GeomMgr.h"
 
@@ -311,4 +312,45 @@ TEST(GeomMgr, NaNPlacementsDoNotFail) {
   g.BuildIncludeList(FALSE, FALSE);
   g.BuildIncludeList(TRUE, FALSE);
   EXPECT_GE(g.GetIncludeCount(), 1);
+}
+
+// Many elements of every class, in several programs and across the blocks of
+// the store, read back as added; a new job starts from an empty store.
+TEST(GeomMgr, ManyElementsReadBackAndAreReleased) {
+  CNCGeomMgr g;
+  for (int job = 0; job < 2; ++job) {
+    g.StartMain("Main", 0, 0, 1, 1);
+    const int n = 3000 + job;
+    for (int i = 0; i < n; ++i) {
+      const double x = i + 0.5 * job;
+      switch (i % 4) {
+        case 0:
+          g.AddLine(i, 0, 0, x, 0, x + 1, 0, 0, 0);
+          break;
+        case 1:
+          g.AddArc(i, 0, 0, x, 0, x + 2, 0, x + 1, 0, 1, 0, 0);
+          break;
+        case 2:
+          g.AddText(i, 0, x, 0, x, 1, 0, 0, 0, 0, 2, CString("text number ") + std::to_string(i).c_str());
+          break;
+        default:
+          g.AddInclude(CString("a sub-program of a long name ") + std::to_string(i % 7).c_str(), x, 0, 0, 0, 0, 0, 0);
+          break;
+      }
+    }
+    g.StartSub("Sub", 0, 0, 1, 1);
+    for (int i = 0; i < 500; ++i) AddSubLine(g, i);
+    ASSERT_EQ(g.GetDataCount(0), n);
+    ASSERT_EQ(g.GetDataCount(1), 500);
+    for (int i = 0; i < n; ++i) {
+      const CNCData* e = g.GetData(0, i);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->GetStartX(), i + 0.5 * job) << i;
+      if (i % 4 == 0) EXPECT_TRUE(e->IsLine());
+      if (i % 4 == 1) EXPECT_EQ(e->GetCenX(), i + 0.5 * job + 1) << i;
+      if (i % 4 == 2) EXPECT_EQ(e->GetText(), CString("text number ") + std::to_string(i).c_str());
+      if (i % 4 == 3) EXPECT_EQ(e->GetName(), CString("a sub-program of a long name ") + std::to_string(i % 7).c_str());
+    }
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(g.GetData(1, i)->GetStartX(), i);
+  }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "generator/geometry/Trans.h"
+#include "tuning/Helpers.h"
 
 namespace {
 
@@ -194,4 +198,37 @@ TEST(Trans, DegenerateValuesDoNotFail) {
   t.m_dAngle = nan;
   Pt p = Apply(t, 1, 1);
   EXPECT_TRUE(std::isnan(p.x));
+}
+
+// Zeros are left as they are instead of rounded: every grid and both signs
+// give what rounding gives, and the other values are rounded as before.
+TEST(Trans, ZerosRoundAsRounded) {
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  std::vector<int> decimals = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 4545};
+  for (int n = -40; n <= 400; ++n) decimals.push_back(n);
+  for (const int n : decimals) {
+    CTrans t;
+    t.m_nDecX = n;
+    t.m_nDecY = n;
+    for (const double v : {0.0, -0.0, 1e-300, -2.5e-7, 0.0015, -123.4565, 1e300}) {
+      double x = v, y = v;
+      t.Round(x, y);
+      ASSERT_EQ(bits(x), bits(RoundToDecimals(v, n))) << n << " " << v;
+      ASSERT_EQ(bits(y), bits(RoundToDecimals(v, n))) << n << " " << v;
+      double sx = v, sy = v, len = v;
+      t.ScaleX(sx);
+      t.ScaleY(sy);
+      t.ScaleLength(len);
+      ASSERT_EQ(bits(sx), bits(RoundToDecimals(v, n))) << n << " " << v;
+      ASSERT_EQ(bits(sy), bits(RoundToDecimals(v, n))) << n << " " << v;
+      ASSERT_EQ(bits(len), bits(RoundToDecimals(v, n))) << n << " " << v;
+    }
+    // A negative scale turns a zero's sign before it is rounded.
+    t.m_dScale = -2.0;
+    for (const double v : {0.0, -0.0}) {
+      double sx = v;
+      t.ScaleX(sx);
+      ASSERT_EQ(bits(sx), bits(RoundToDecimals((v * -2.0) * 1.0, n))) << n << " " << v;
+    }
+  }
 }
