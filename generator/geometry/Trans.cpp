@@ -60,16 +60,21 @@ void CTrans::Round(double& x, double& y) const {
 }
 
 void CTrans::Transform(double& x, double& y, BOOL bNoRound) const {
+  // The steps above on local copies: the caller's doubles are written once.
+  double px = x;
+  double py = y;
   if (m_bRotateFirst) {
-    Rotate(x, y);
-    Mirror(x, y);
+    Rotate(px, py);
+    Mirror(px, py);
   } else {
-    Mirror(x, y);
-    Rotate(x, y);
+    Mirror(px, py);
+    Rotate(px, py);
   }
-  Translate(x, y);
-  Scale(x, y);
-  if (!bNoRound) Round(x, y);
+  Translate(px, py);
+  Scale(px, py);
+  if (!bNoRound) Round(px, py);
+  x = px;
+  y = py;
 }
 
 void CTrans::ScaleValue(double& v) const { v *= m_dScale; }
