@@ -41,7 +41,7 @@ CNCLineData::CNCLineData(int type, int lineType, double cutWidth, double xs, dou
 BOOL CNCNullData::IsSameElement(const CNCData& o) const { return typeid(o) == typeid(*this) ? TRUE : FALSE; }
 
 BOOL CNCLineData::IsSameElement(const CNCData& o) const {
-  if (typeid(o) != typeid(*this)) return FALSE;
+  if (o.GetKind() != Kind::Line) return FALSE;
   const auto& b = static_cast<const CNCLineData&>(o);
   return m_nLineType == b.m_nLineType && m_nType == b.m_nType && Same(m_dCutWidth, b.m_dCutWidth) &&
                  Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
@@ -89,7 +89,7 @@ std::unique_ptr<CNCData> CNCArcData::Clone() const {
 }
 
 BOOL CNCArcData::CloneInto(CNCData& target) const {
-  if (typeid(target) != typeid(CNCArcData)) return FALSE;
+  if (target.GetKind() != Kind::Arc) return FALSE;
   // What Clone makes: the host-given fields, the rest as the constructor sets it.
   auto& a = static_cast<CNCArcData&>(target);
   a = *this;
@@ -101,7 +101,7 @@ BOOL CNCArcData::CloneInto(CNCData& target) const {
 }
 
 BOOL CNCArcData::IsSameElement(const CNCData& o) const {
-  if (typeid(o) != typeid(*this)) return FALSE;
+  if (o.GetKind() != Kind::Arc) return FALSE;
   const auto& b = static_cast<const CNCArcData&>(o);
   return m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dCutWidth, b.m_dCutWidth) &&
                  Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
@@ -206,7 +206,7 @@ CNCTextData::CNCTextData(int type, int lineType, double x1, double y1, double x2
       m_strText(text) {}
 
 BOOL CNCTextData::IsSameElement(const CNCData& o) const {
-  if (typeid(o) != typeid(*this)) return FALSE;
+  if (o.GetKind() != Kind::Text) return FALSE;
   const auto& b = static_cast<const CNCTextData&>(o);
   return m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dHeight, b.m_dHeight) && Same(m_dX1, b.m_dX1) &&
                  Same(m_dY1, b.m_dY1) && Same(m_dX2, b.m_dX2) && Same(m_dY2, b.m_dY2) && Same(m_dLen1, b.m_dLen1) &&
@@ -239,7 +239,7 @@ CNCIncludeData::CNCIncludeData(const CString& name, double x, double y, double x
       m_bMirrorY(mirrorY) {}
 
 BOOL CNCIncludeData::IsSameElement(const CNCData& o) const {
-  if (typeid(o) != typeid(*this)) return FALSE;
+  if (o.GetKind() != Kind::Include) return FALSE;
   const auto& b = static_cast<const CNCIncludeData&>(o);
   return m_strName == b.m_strName && Same(m_dX, b.m_dX) && Same(m_dY, b.m_dY) && Same(m_dX2, b.m_dX2) &&
                  Same(m_dY2, b.m_dY2) && Same(m_dAngle, b.m_dAngle) && m_bMirrorX == b.m_bMirrorX &&

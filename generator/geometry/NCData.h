@@ -16,7 +16,9 @@
 
 class CNCData {
  public:
-  // The class of an element, for code that keeps copies by class.
+  // The class of an element, for code that keeps copies by class. Each of
+  // the final classes below is the only one made with its kind, so a kind
+  // test stands for a typeid test there.
   enum class Kind : unsigned char { Null, Line, Arc, Text, Include };
 
   virtual ~CNCData() = default;
@@ -95,7 +97,7 @@ class CNCLineData final : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCLineData>(*this); }
   BOOL CloneInto(CNCData& target) const override {
-    if (typeid(target) != typeid(CNCLineData)) return FALSE;
+    if (target.GetKind() != Kind::Line) return FALSE;
     static_cast<CNCLineData&>(target) = *this;
     return TRUE;
   }
@@ -192,7 +194,7 @@ class CNCTextData final : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCTextData>(*this); }
   BOOL CloneInto(CNCData& target) const override {
-    if (typeid(target) != typeid(CNCTextData)) return FALSE;
+    if (target.GetKind() != Kind::Text) return FALSE;
     static_cast<CNCTextData&>(target) = *this;
     return TRUE;
   }
@@ -233,7 +235,7 @@ class CNCIncludeData final : public CNCData {
 
   std::unique_ptr<CNCData> Clone() const override { return std::make_unique<CNCIncludeData>(*this); }
   BOOL CloneInto(CNCData& target) const override {
-    if (typeid(target) != typeid(CNCIncludeData)) return FALSE;
+    if (target.GetKind() != Kind::Include) return FALSE;
     static_cast<CNCIncludeData&>(target) = *this;
     return TRUE;
   }
