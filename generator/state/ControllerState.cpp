@@ -87,8 +87,7 @@ std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
   return from.Clone();
 }
 
-void CNCControllerState::Retire(std::unique_ptr<CNCData>& p) {
-  if (!p) return;
+void CNCControllerState::Keep(std::unique_ptr<CNCData>& p) {
   const int kind = SpareKind(*p);
   if (kind >= 0) {
     CSpares& spares = m_spares[kind];

@@ -111,8 +111,12 @@ class CNCControllerState {
   // The copy set aside was made with t under the tuning as it is.
   bool AsideFits(const CTavrinOpts* opts, const CTrans& t) const;
   std::unique_ptr<CNCData> CloneOf(const CNCData& from);
-  // Keeps p's object as a spare (or frees it); p is null after.
-  void Retire(std::unique_ptr<CNCData>& p);
+  // Keeps p's object as a spare (or frees it); p is null after. Half the
+  // calls find nothing to keep, so that test is made where it is called.
+  void Retire(std::unique_ptr<CNCData>& p) {
+    if (p) Keep(p);
+  }
+  void Keep(std::unique_ptr<CNCData>& p);
   // Transforms elem with t, shifted by the software offset of its tool when
   // it is a line or an arc; returns the offsets used.
   COffsets TransformWithToolOffset(CTavrinOpts* opts, CNCData& elem, const CTrans& t);
