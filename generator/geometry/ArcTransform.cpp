@@ -210,7 +210,8 @@ ArcTransformResult TransformSmallArc(const ArcGeometry& a, const CTrans& t) {
 
     const bool neg = r.radius < 0.0;
     t.ScaleLength(r.radius, FALSE);
-    const double half = Dist(ToRatio(r.start, kx, ky), ToRatio(r.end, kx, ky)) * 0.5;
+    // The rounded ends are those the picker measured its chord between.
+    const double half = picker.Chord() * 0.5;
     r.radius = RaiseToHalfChord(r.radius, half, neg, t.GetLengthNDec());
     // A single mirror reverses the direction.
     if (t.m_bMirrorX) r.radius = -r.radius;

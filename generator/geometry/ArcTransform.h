@@ -67,6 +67,8 @@ class ArcCenPicker {
   ArcCenPicker(double res, double h, double kx, double ky, ArcPt start, ArcPt end, ArcPt first);
   void Offer(ArcPt cand);
   ArcPt Best() const { return m_best; }
+  // Length of the chord start..end in the ratio frame.
+  double Chord() const { return m_chord; }
 
  private:
   // Distances of a candidate from the start and from the end.
