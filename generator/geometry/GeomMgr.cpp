@@ -242,7 +242,8 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   const BOOL equivMirrorY = info->m_bMirrorY ? FALSE : TRUE;
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
-    if (!stored || stored->m_strName != info->m_strName) continue;
+    // Listed under its own name: no need to compare the names again.
+    if (!stored) continue;
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, info->m_dAngle, info->m_bMirrorX, info->m_bMirrorY, *stored))
       return static_cast<int>(v);
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, equivAngle, equivMirrorX, equivMirrorY, *stored)) {
