@@ -43,9 +43,11 @@ BOOL CNCNullData::IsSameElement(const CNCData& o) const { return typeid(o) == ty
 BOOL CNCLineData::IsSameElement(const CNCData& o) const {
   if (o.GetKind() != Kind::Line) return FALSE;
   const auto& b = static_cast<const CNCLineData&>(o);
-  return m_nLineType == b.m_nLineType && m_nType == b.m_nType && Same(m_dCutWidth, b.m_dCutWidth) &&
-                 Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
-                 Same(m_dEndY, b.m_dEndY) && m_nBridgeNum == b.m_nBridgeNum && Same(m_dBridgeWidth, b.m_dBridgeWidth)
+  // The points first: neighbours mostly share everything else.
+  return Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
+                 Same(m_dEndY, b.m_dEndY) && m_nLineType == b.m_nLineType && m_nType == b.m_nType &&
+                 Same(m_dCutWidth, b.m_dCutWidth) && m_nBridgeNum == b.m_nBridgeNum &&
+                 Same(m_dBridgeWidth, b.m_dBridgeWidth)
              ? TRUE
              : FALSE;
 }
@@ -103,9 +105,10 @@ BOOL CNCArcData::CloneInto(CNCData& target) const {
 BOOL CNCArcData::IsSameElement(const CNCData& o) const {
   if (o.GetKind() != Kind::Arc) return FALSE;
   const auto& b = static_cast<const CNCArcData&>(o);
-  return m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dCutWidth, b.m_dCutWidth) &&
-                 Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
+  // The points first, as for lines.
+  return Same(m_dStartX, b.m_dStartX) && Same(m_dStartY, b.m_dStartY) && Same(m_dEndX, b.m_dEndX) &&
                  Same(m_dEndY, b.m_dEndY) && Same(m_dCenX, b.m_dCenX) && Same(m_dCenY, b.m_dCenY) &&
+                 m_nType == b.m_nType && m_nLineType == b.m_nLineType && Same(m_dCutWidth, b.m_dCutWidth) &&
                  Same(m_dRadius, b.m_dRadius) && Same(m_dBridgeWidth, b.m_dBridgeWidth) &&
                  m_nBridgeNum == b.m_nBridgeNum
              ? TRUE
