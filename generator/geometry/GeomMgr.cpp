@@ -14,8 +14,7 @@ T* At(const COwnedArray<T>& arr, int i) {
   return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)].get() : nullptr;
 }
 
-template <class T>
-T* At(const std::vector<T*>& arr, int i) {
+CNCData* At(const CNCElementList& arr, int i) {
   return static_cast<size_t>(static_cast<unsigned>(i)) < arr.size() ? arr[static_cast<size_t>(i)] : nullptr;
 }
 
@@ -109,7 +108,7 @@ void CNCGeomMgr::RemoveAll() {
   // The programs list their elements; the store holds them.
   for (const auto& prog : m_arrGeomData)
     if (prog)
-      for (CNCData* item : prog->m_arrData) item->~CNCData();
+      prog->m_arrData.ForEach([](CNCData* item) { item->~CNCData(); });
   m_arrGeomData.clear();
   m_store.Release();
   m_arrIncludes.clear();
@@ -261,7 +260,8 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
   // variants with their marks.
   for (const auto& prog : m_arrGeomData) {
     if (!prog) continue;
-    for (const auto& item : prog->m_arrData) {
+    for (size_t j = 0; j < prog->m_arrData.size(); ++j) {
+      CNCData* item = prog->m_arrData[j];
       if (!item || item->GetKind() != CNCData::Kind::Include) continue;
       auto* inc = static_cast<CNCIncludeData*>(item);
       CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);

@@ -54,13 +54,50 @@ class CNCElementStore {
 };
 
 // One program.
+// The elements of one program in the order added, in chunks of 64 KB: a
+// long program grows without copying its list into ever larger arrays, each
+// of them in fresh pages.
+class CNCElementList {
+ public:
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  CNCData* operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+  CNCData* front() const { return (*this)[0]; }
+  CNCData* back() const { return (*this)[m_size - 1]; }
+  // The new last entry, set to p.
+  CNCData*& emplace_back(CNCData* p) {
+    if ((m_size >> kShift) == m_chunks.size()) m_chunks.push_back(std::make_unique_for_overwrite<CNCData*[]>(kChunk));
+    CNCData*& slot = m_chunks[m_size >> kShift][m_size & kMask];
+    slot = p;
+    ++m_size;
+    return slot;
+  }
+  void pop_back() { --m_size; }
+  // f(element) for each entry in order, chunk by chunk.
+  template <class F>
+  void ForEach(F f) const {
+    for (size_t c = 0, left = m_size; left > 0; ++c) {
+      const size_t n = left < kChunk ? left : kChunk;
+      for (size_t k = 0; k < n; ++k) f(m_chunks[c][k]);
+      left -= n;
+    }
+  }
+
+ private:
+  static constexpr size_t kShift = 13;
+  static constexpr size_t kChunk = size_t{1} << kShift;  // pointers
+  static constexpr size_t kMask = kChunk - 1;
+  std::vector<std::unique_ptr<CNCData*[]>> m_chunks;
+  size_t m_size = 0;
+};
+
 class CNCGeomData {
  public:
   CNCGeomData(const CString& name, double x, double y, int side, int grain)
       : m_strName(name), m_dCenX(x), m_dCenY(y), m_nSide(side), m_nGrain(grain) {}
   virtual ~CNCGeomData() = default;
 
-  std::vector<CNCData*> m_arrData;  // in the order added, in the manager's store
+  CNCElementList m_arrData;  // in the order added, in the manager's store
   CString m_strName;               // found case-sensitively by includes
   double m_dCenX, m_dCenY;         // reference point, mm
   int m_nSide;                     // nonzero: inside
