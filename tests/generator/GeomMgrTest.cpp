@@ -314,13 +314,14 @@ TEST(GeomMgr, NaNPlacementsDoNotFail) {
   EXPECT_GE(g.GetIncludeCount(), 1);
 }
 
-// Many elements of every class, in several programs and across the blocks of
-// the store, read back as added; a new job starts from an empty store.
+// Many elements of every class, in several programs, across the blocks of the
+// store and the chunks of the program lists (8192 entries), read back as
+// added; a new job starts from an empty store.
 TEST(GeomMgr, ManyElementsReadBackAndAreReleased) {
   CNCGeomMgr g;
   for (int job = 0; job < 2; ++job) {
     g.StartMain("Main", 0, 0, 1, 1);
-    const int n = 3000 + job;
+    const int n = 2 * 8192 + 3000 + job;
     for (int i = 0; i < n; ++i) {
       const double x = i + 0.5 * job;
       switch (i % 4) {
@@ -352,5 +353,11 @@ TEST(GeomMgr, ManyElementsReadBackAndAreReleased) {
       if (i % 4 == 3) EXPECT_EQ(e->GetName(), CString("a sub-program of a long name ") + std::to_string(i % 7).c_str());
     }
     for (int i = 0; i < 500; ++i) EXPECT_EQ(g.GetData(1, i)->GetStartX(), i);
+    EXPECT_EQ(g.GetData(0, n), nullptr);
+    double x = -1, y = -1;
+    ASSERT_TRUE(g.GetFirstStartPt(0, &x, &y));
+    EXPECT_EQ(x, 0.5 * job);
+    ASSERT_TRUE(g.GetLastEndPt(0, &x, &y));
+    EXPECT_EQ(x, g.GetData(0, n - 1)->GetEndX());
   }
 }
