@@ -37,6 +37,7 @@
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Types.h"
+#include "tuning/Helpers.h"
 #include "tuning/KVItemContainer.h"
 #include "tuning/TavrinOpts.h"
 
@@ -350,6 +351,8 @@ class CTavrinMgr {
   CString m_strBlockFront;
   // Where a compiled line makes its block.
   CBlockBuffer m_blockBuf;
+  // The digits of the N words, most of them kept from the one before.
+  CIntTextBefore m_blockNumText;
   int m_nLineDepth = 0;
   BOOL m_bTrimZeros = FALSE;
   BOOL m_bTrimDPoint = FALSE;

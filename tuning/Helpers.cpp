@@ -284,6 +284,19 @@ char* FormatIntTextBefore(char* end, int n) {
   return s;
 }
 
+char* CIntTextBefore::Put(char* end, int n) {
+  if (n < 100) return FormatIntTextBefore(end, n);
+  const auto u = static_cast<uint32_t>(n);
+  const uint32_t high = u / 100;
+  if (static_cast<int>(high) != m_high) {
+    m_high = static_cast<int>(high);
+    m_len = static_cast<int>(m_text + sizeof m_text - DigitsBefore(m_text + sizeof m_text, high));
+  }
+  std::memcpy(end - 2, kDigitPairs + 2 * (u - high * 100), 2);
+  std::memcpy(end - 2 - sizeof m_text, m_text, sizeof m_text);
+  return end - 2 - m_len;
+}
+
 BOOL StringToDouble(const CString& s, double* value) {
   if (value) *value = qmr::Atof(s.c_str());
   return TRUE;

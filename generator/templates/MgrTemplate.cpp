@@ -558,7 +558,7 @@ std::unique_ptr<CLineProgram> CTavrinMgr::CompileLine(const CTemplateLine& line)
   ResolveAxisFormats(*prog);
   prog->nAddrPlain = PlainTextOf(KEY_sNWordAddr, prog->nAddr);
   // The address, the digits of any int and a blank.
-  prog->front = prog->nAddrPlain ? prog->nAddr.size() + 16 : 0;
+  prog->front = prog->nAddrPlain ? prog->nAddr.size() + 24 : 0;
   const CString& text = prog->text;
   if (text.IsEmpty()) return prog;
   if (IsPlainText(text)) {
@@ -767,7 +767,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
         // Written from the right in the room in front of the words.
         char* p = w.Data() + start;
         if (prog.separator) *--p = ' ';
-        p = FormatIntTextBefore(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
+        p = m_blockNumText.Put(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
         block = w.View(static_cast<size_t>(p - w.Data()));
       } else {
