@@ -114,8 +114,16 @@ class CTavrinMgr {
   void ReportError(CString msg);
 
   // ---- template engine (MgrTemplate.cpp)
-  void OutputTemplate(const CString& name);
   struct CTemplateKeys;
+  void OutputTemplate(const CString& name);
+  // A template the element output writes for most elements, its keys held
+  // in a slot of its own.
+  struct CTemplateSlot {
+    const CTemplateKeys* keys = nullptr;
+    unsigned long long clears = 0;  // m_nTemplateKeysClears when found
+  };
+  void OutputTemplate(const CString& name, CTemplateSlot& slot);
+  const CTemplateKeys& TemplateKeysOf(const CString& name);
   // The lines and flags of a template read already, written.
   void WriteTemplate(const CTemplateKeys& keys);
   // A line of the tuning compiled into steps, and written from them; the
@@ -239,7 +247,7 @@ class CTavrinMgr {
   void ChangeTool();
   void ToolOn(BOOL bForce);
   void ToolOff(BOOL bForce, BOOL bKeep);
-  void OutputMove(const CString& tmplName);
+  void OutputMove(const CString& tmplName, CTemplateSlot* slot = nullptr);
   BOOL IsAtLastOutputPos(double x, double y);
   BOOL IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double angleDeg);
 
@@ -452,6 +460,9 @@ class CTavrinMgr {
     const CTemplateKeys* keys = nullptr;
   };
   CTemplateRecent m_templateRecent[32];
+  // Counts the times m_templateKeys was emptied.
+  unsigned long long m_nTemplateKeysClears = 0;
+  CTemplateSlot m_lineSlot, m_arcSlot, m_moveSlot;
 };
 
 // Free functions of the word builders.

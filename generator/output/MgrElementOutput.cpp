@@ -61,11 +61,11 @@ void CTavrinMgr::OutputLine(CNCData* line, CNCData* next, const CTrans& trans, B
   }
   m_ctl.SetCurItems(&m_opts, line, next, trans);
   ChangeTool();
-  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_);
+  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_, &m_moveSlot);
   if (IsLiftNeeded(bFacet)) ToolOff(FALSE, FALSE);
   ToolOn(FALSE);
   FlyPreCheck();
-  OutputTemplate(TMPL_Line_);
+  OutputTemplate(TMPL_Line_, m_lineSlot);
   m_ctl.m_dLastX = m_ctl.m_curItem->GetEndX();
   m_ctl.m_dLastY = m_ctl.m_curItem->GetEndY();
   FlyPostCheck();
@@ -138,11 +138,11 @@ void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
 
 void CTavrinMgr::OutputSingleArc() {
   ChangeTool();
-  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_);
+  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_, &m_moveSlot);
   if (IsLiftNeeded(FALSE)) ToolOff(FALSE, FALSE);
   ToolOn(FALSE);
   FlyPreCheck();
-  OutputTemplate(TMPL_Arc_);
+  OutputTemplate(TMPL_Arc_, m_arcSlot);
   // Incremental words count from the last position, so after an arc it must be
   // the end the arc's words wrote; in absolute output the plainly rounded end
   // of a large arc is kept, as the next element starts from it.
@@ -248,7 +248,7 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   m_out.m_nToolOn = 0;
 }
 
-void CTavrinMgr::OutputMove(const CString& tmplName) {
+void CTavrinMgr::OutputMove(const CString& tmplName, CTemplateSlot* slot) {
   const CNCData& cur = m_ctl.m_curItem.Get();
   const double sx = cur.GetStartX();
   const double sy = cur.GetStartY();
@@ -267,7 +267,10 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
       ToolOff(FALSE, FALSE);
     }
   }
-  OutputTemplate(tmplName);
+  if (slot != nullptr)
+    OutputTemplate(tmplName, *slot);
+  else
+    OutputTemplate(tmplName);
   m_ctl.m_dLastX = sx;
   m_ctl.m_dLastY = sy;
   m_ctl.m_dToolDir = cur.GetStartAngle(FALSE);

@@ -232,22 +232,33 @@ void SplitTemplateWords(CString text, CStringArray* out) {
   ForEachTemplatePiece(text.view(), [out](std::string_view piece) { out->emplace_back(piece); });
 }
 
-void CTavrinMgr::OutputTemplate(const CString& name) {
+void CTavrinMgr::OutputTemplate(const CString& name) { WriteTemplate(TemplateKeysOf(name)); }
+
+void CTavrinMgr::OutputTemplate(const CString& name, CTemplateSlot& slot) {
+  // The keys stay in place until the table is emptied, which only a new
+  // version of the tuning does.
+  if (slot.keys == nullptr || slot.clears != m_nTemplateKeysClears || m_nTemplateKeysVersion != m_opts.GetVersion()) {
+    slot.keys = &TemplateKeysOf(name);
+    slot.clears = m_nTemplateKeysClears;
+  }
+  WriteTemplate(*slot.keys);
+}
+
+const CTavrinMgr::CTemplateKeys& CTavrinMgr::TemplateKeysOf(const CString& name) {
   // The keys of a template are read once while the tuning stays as it is:
   // the same few templates are written for every element.
   const unsigned long long version = m_opts.GetVersion();
   if (version != m_nTemplateKeysVersion) {
     m_templateKeys.clear();
+    ++m_nTemplateKeysClears;
     for (CTemplateRecent& r : m_templateRecent) r = CTemplateRecent();
     m_nTemplateKeysVersion = version;
   }
   const std::string_view nameView = name.view();
   const uintptr_t addr = reinterpret_cast<uintptr_t>(nameView.data());
   CTemplateRecent& recent = m_templateRecent[((addr >> 3) ^ (addr >> 9)) % std::size(m_templateRecent)];
-  if (recent.data == nameView.data() && recent.name != nullptr && SameBytes(*recent.name, nameView)) {
-    WriteTemplate(*recent.keys);
-    return;
-  }
+  if (recent.data == nameView.data() && recent.name != nullptr && SameBytes(*recent.name, nameView))
+    return *recent.keys;
   auto found = m_templateKeys.find(name.str());
   if (found == m_templateKeys.end()) {
     // One key buffer for the template and its flags: name + suffix.
@@ -272,7 +283,7 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
   recent.data = nameView.data();
   recent.name = &found->first;
   recent.keys = &found->second;
-  WriteTemplate(found->second);
+  return found->second;
 }
 
 void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
