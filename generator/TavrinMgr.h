@@ -411,9 +411,10 @@ class CTavrinMgr {
   struct CToolMemo {
     unsigned long long version = ~0ull;
     CString prefix;
-    CString onName, offName;      // the names of its tool-on and tool-off templates
-    signed char tangential = -1;  // IsTangential(prefix); -1 not asked yet
-    signed char smFacetUse = -1;  // GetBool(prefix + SmFacet_bUse, FALSE)
+    CString onName, offName;        // the names of its tool-on and tool-off templates
+    CTemplateSlot onSlot, offSlot;  // and their keys
+    signed char tangential = -1;    // IsTangential(prefix); -1 not asked yet
+    signed char smFacetUse = -1;    // GetBool(prefix + SmFacet_bUse, FALSE)
     bool minMoveKnown = false;
     double minMove = 0.0;  // GetReal(prefix + rMinMoveMM, 0.0005)
   };

@@ -223,11 +223,11 @@ void CTavrinMgr::ToolOn(BOOL bForce) {
   if (m_out.m_nToolOn > 0 && !bForce) return;
   if (m_out.m_nCurTool <= 0) return;
   m_ctl.m_bToolDown = TRUE;
-  const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
-  const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+  CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+  CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
   if (!m_bKeepTool && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
-    OutputTemplate(phys.onName);
-  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName);
+    OutputTemplate(phys.onName, phys.onSlot);
+  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName, own.onSlot);
   m_out.m_nToolOn = 1;
 }
 
@@ -239,11 +239,11 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   if (m_out.m_nToolOn == 0 && !bEffForce) return;
   m_ctl.m_bToolDown = FALSE;
   if (m_out.m_nCurTool > 0) {
-    const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
-    const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
-    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName);
+    CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+    CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName, own.offSlot);
     if (!bKeep && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
-      OutputTemplate(phys.offName);
+      OutputTemplate(phys.offName, phys.offSlot);
   }
   m_out.m_nToolOn = 0;
 }
