@@ -463,7 +463,7 @@ class CTavrinMgr {
   CTemplateRecent m_templateRecent[32];
   // Counts the times m_templateKeys was emptied.
   unsigned long long m_nTemplateKeysClears = 0;
-  CTemplateSlot m_lineSlot, m_arcSlot, m_moveSlot;
+  CTemplateSlot m_lineSlot, m_arcSlot, m_moveSlot, m_moveToIncludeSlot, m_subCallSlot, m_subResetSlot;
 };
 
 // Free functions of the word builders.
