@@ -37,6 +37,7 @@
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Types.h"
+#include "tuning/Helpers.h"
 #include "tuning/KVItemContainer.h"
 #include "tuning/TavrinOpts.h"
 
@@ -113,8 +114,16 @@ class CTavrinMgr {
   void ReportError(CString msg);
 
   // ---- template engine (MgrTemplate.cpp)
-  void OutputTemplate(const CString& name);
   struct CTemplateKeys;
+  void OutputTemplate(const CString& name);
+  // A template the element output writes for most elements, its keys held
+  // in a slot of its own.
+  struct CTemplateSlot {
+    const CTemplateKeys* keys = nullptr;
+    unsigned long long clears = 0;  // m_nTemplateKeysClears when found
+  };
+  void OutputTemplate(const CString& name, CTemplateSlot& slot);
+  const CTemplateKeys& TemplateKeysOf(const CString& name);
   // The lines and flags of a template read already, written.
   void WriteTemplate(const CTemplateKeys& keys);
   // A line of the tuning compiled into steps, and written from them; the
@@ -238,7 +247,7 @@ class CTavrinMgr {
   void ChangeTool();
   void ToolOn(BOOL bForce);
   void ToolOff(BOOL bForce, BOOL bKeep);
-  void OutputMove(const CString& tmplName);
+  void OutputMove(const CString& tmplName, CTemplateSlot* slot = nullptr);
   BOOL IsAtLastOutputPos(double x, double y);
   BOOL IsBelowMinMove(double x1, double y1, double toolDirDeg, double x2, double y2, double angleDeg);
 
@@ -350,6 +359,8 @@ class CTavrinMgr {
   CString m_strBlockFront;
   // Where a compiled line makes its block.
   CBlockBuffer m_blockBuf;
+  // The digits of the N words, most of them kept from the one before.
+  CIntTextBefore m_blockNumText;
   int m_nLineDepth = 0;
   BOOL m_bTrimZeros = FALSE;
   BOOL m_bTrimDPoint = FALSE;
@@ -400,9 +411,10 @@ class CTavrinMgr {
   struct CToolMemo {
     unsigned long long version = ~0ull;
     CString prefix;
-    CString onName, offName;      // the names of its tool-on and tool-off templates
-    signed char tangential = -1;  // IsTangential(prefix); -1 not asked yet
-    signed char smFacetUse = -1;  // GetBool(prefix + SmFacet_bUse, FALSE)
+    CString onName, offName;        // the names of its tool-on and tool-off templates
+    CTemplateSlot onSlot, offSlot;  // and their keys
+    signed char tangential = -1;    // IsTangential(prefix); -1 not asked yet
+    signed char smFacetUse = -1;    // GetBool(prefix + SmFacet_bUse, FALSE)
     bool minMoveKnown = false;
     double minMove = 0.0;  // GetReal(prefix + rMinMoveMM, 0.0005)
   };
@@ -449,6 +461,9 @@ class CTavrinMgr {
     const CTemplateKeys* keys = nullptr;
   };
   CTemplateRecent m_templateRecent[32];
+  // Counts the times m_templateKeys was emptied.
+  unsigned long long m_nTemplateKeysClears = 0;
+  CTemplateSlot m_lineSlot, m_arcSlot, m_moveSlot, m_moveToIncludeSlot, m_subCallSlot, m_subResetSlot;
 };
 
 // Free functions of the word builders.

@@ -162,28 +162,40 @@ char* FixedDigits(char* p, double v, int prec) {
   }
 }
 
-// Writes the FormatNumber text into buf; returns its length.
-int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+// The trims of the text buf..p; returns its length.
+inline int Trimmed(char* buf, char* p, BOOL bTrimZeros, BOOL bTrimPoint) {
+  if (bTrimZeros)
+    while (p > buf && p[-1] == '0') --p;
+  if (bTrimPoint)
+    while (p > buf && p[-1] == '.') --p;
+  return static_cast<int>(p - buf);
+}
+
+// The forms the digits of a whole number of units do not cover: whole
+// numbers, and numbers too large or too near a half for them. Kept out of
+// the usual path, so that it saves no registers for them.
+[[gnu::noinline]] int FormatOtherNumber(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
   if (v == 0.0) v = 0.0;  // -0.0 prints as 0
-  char* const end = buf + kNumBuf;
   char* p = buf;
   if (nDec == NDEC_INTEGER || nDec == 0) {
     p = buf + PutInt(buf, qmr::SaturateToInt(v));
     if (nDec == NDEC_INTEGER) return static_cast<int>(p - buf);
     *p++ = '.';
   } else {
-    int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;
-    p = FixedDigits(buf, v, prec);
-    if (p == nullptr) {
-      auto r = std::to_chars(buf, end, v, std::chars_format::fixed, prec);
-      p = r.ec == std::errc() ? r.ptr : buf;
-    }
+    const int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;
+    auto r = std::to_chars(buf, buf + kNumBuf, v, std::chars_format::fixed, prec);
+    p = r.ec == std::errc() ? r.ptr : buf;
   }
-  if (bTrimZeros)
-    while (p > buf && p[-1] == '0') --p;
-  if (bTrimPoint)
-    while (p > buf && p[-1] == '.') --p;
-  return static_cast<int>(p - buf);
+  return Trimmed(buf, p, bTrimZeros, bTrimPoint);
+}
+
+// Writes the FormatNumber text into buf; returns its length. A negative
+// zero needs no care here: its digits are zeros and it is not below zero.
+int FormatNumberInto(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  if (nDec == NDEC_INTEGER || nDec == 0) return FormatOtherNumber(buf, v, nDec, bTrimZeros, bTrimPoint);
+  char* const p = FixedDigits(buf, v, (nDec >= 1 && nDec <= 5) ? nDec : 6);
+  if (p == nullptr) return FormatOtherNumber(buf, v, nDec, bTrimZeros, bTrimPoint);
+  return Trimmed(buf, p, bTrimZeros, bTrimPoint);
 }
 
 }  // namespace
@@ -270,6 +282,19 @@ char* FormatIntTextBefore(char* end, int n) {
   char* s = DigitsBefore(end, mag);
   if (n < 0) *--s = '-';
   return s;
+}
+
+char* CIntTextBefore::Put(char* end, int n) {
+  if (n < 100) return FormatIntTextBefore(end, n);
+  const auto u = static_cast<uint32_t>(n);
+  const uint32_t high = u / 100;
+  if (static_cast<int>(high) != m_high) {
+    m_high = static_cast<int>(high);
+    m_len = static_cast<int>(m_text + sizeof m_text - DigitsBefore(m_text + sizeof m_text, high));
+  }
+  std::memcpy(end - 2, kDigitPairs + 2 * (u - high * 100), 2);
+  std::memcpy(end - 2 - sizeof m_text, m_text, sizeof m_text);
+  return end - 2 - m_len;
 }
 
 BOOL StringToDouble(const CString& s, double* value) {

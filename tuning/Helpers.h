@@ -81,6 +81,18 @@ int FormatIntText(char* buf, int n);
 // Writes "%d" of n so that it ends at end (at most 11 bytes before it);
 // returns where it starts.
 char* FormatIntTextBefore(char* end, int n);
+// FormatIntTextBefore for numbers that mostly share all but their last two
+// digits with the one written before (block numbers): those digits are kept
+// from it. The bytes up to 18 before end may be written.
+class CIntTextBefore {
+ public:
+  char* Put(char* end, int n);
+
+ private:
+  int m_high = -1;  // n / 100 of the digits kept, or none
+  int m_len = 0;
+  char m_text[16] = {};  // its digits, at the end
+};
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
 

@@ -61,11 +61,11 @@ void CTavrinMgr::OutputLine(CNCData* line, CNCData* next, const CTrans& trans, B
   }
   m_ctl.SetCurItems(&m_opts, line, next, trans);
   ChangeTool();
-  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_);
+  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_, &m_moveSlot);
   if (IsLiftNeeded(bFacet)) ToolOff(FALSE, FALSE);
   ToolOn(FALSE);
   FlyPreCheck();
-  OutputTemplate(TMPL_Line_);
+  OutputTemplate(TMPL_Line_, m_lineSlot);
   m_ctl.m_dLastX = m_ctl.m_curItem->GetEndX();
   m_ctl.m_dLastY = m_ctl.m_curItem->GetEndY();
   FlyPostCheck();
@@ -138,11 +138,11 @@ void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
 
 void CTavrinMgr::OutputSingleArc() {
   ChangeTool();
-  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_);
+  if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_, &m_moveSlot);
   if (IsLiftNeeded(FALSE)) ToolOff(FALSE, FALSE);
   ToolOn(FALSE);
   FlyPreCheck();
-  OutputTemplate(TMPL_Arc_);
+  OutputTemplate(TMPL_Arc_, m_arcSlot);
   // Incremental words count from the last position, so after an arc it must be
   // the end the arc's words wrote; in absolute output the plainly rounded end
   // of a large arc is kept, as the next element starts from it.
@@ -223,11 +223,11 @@ void CTavrinMgr::ToolOn(BOOL bForce) {
   if (m_out.m_nToolOn > 0 && !bForce) return;
   if (m_out.m_nCurTool <= 0) return;
   m_ctl.m_bToolDown = TRUE;
-  const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
-  const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+  CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+  CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
   if (!m_bKeepTool && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
-    OutputTemplate(phys.onName);
-  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName);
+    OutputTemplate(phys.onName, phys.onSlot);
+  if (!own.prefix.IsEmpty()) OutputTemplate(own.onName, own.onSlot);
   m_out.m_nToolOn = 1;
 }
 
@@ -239,16 +239,16 @@ void CTavrinMgr::ToolOff(BOOL bForce, BOOL bKeep) {
   if (m_out.m_nToolOn == 0 && !bEffForce) return;
   m_ctl.m_bToolDown = FALSE;
   if (m_out.m_nCurTool > 0) {
-    const CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
-    const CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
-    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName);
+    CToolMemo& phys = ToolMemo(m_out.m_nCurTool, TRUE);
+    CToolMemo& own = ToolMemo(m_out.m_nCurTool, FALSE);
+    if (!own.prefix.IsEmpty()) OutputTemplate(own.offName, own.offSlot);
     if (!bKeep && !phys.prefix.IsEmpty() && !SameBytes(phys.prefix.view(), own.prefix.view()))
-      OutputTemplate(phys.offName);
+      OutputTemplate(phys.offName, phys.offSlot);
   }
   m_out.m_nToolOn = 0;
 }
 
-void CTavrinMgr::OutputMove(const CString& tmplName) {
+void CTavrinMgr::OutputMove(const CString& tmplName, CTemplateSlot* slot) {
   const CNCData& cur = m_ctl.m_curItem.Get();
   const double sx = cur.GetStartX();
   const double sy = cur.GetStartY();
@@ -267,7 +267,10 @@ void CTavrinMgr::OutputMove(const CString& tmplName) {
       ToolOff(FALSE, FALSE);
     }
   }
-  OutputTemplate(tmplName);
+  if (slot != nullptr)
+    OutputTemplate(tmplName, *slot);
+  else
+    OutputTemplate(tmplName);
   m_ctl.m_dLastX = sx;
   m_ctl.m_dLastY = sy;
   m_ctl.m_dToolDir = cur.GetStartAngle(FALSE);

@@ -77,7 +77,7 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
   const BOOL bAbsSubs = m_opts.IsSubsInAbs();
   if (!bOnBlock) {
     if (!IsAtLastOutputPos(m_ctl.m_curItem->GetStartX(), m_ctl.m_curItem->GetStartY())) {
-      OutputMove(TMPL_MoveToIncludePt_);
+      OutputMove(TMPL_MoveToIncludePt_, &m_moveToIncludeSlot);
     }
     if (bAbsSubs) {
       CNCIncludeData origin = IncludeAt(*include, ox, oy);
@@ -89,7 +89,7 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
   }
 
   ToolOff(0, 0);
-  OutputTemplate(TMPL_SubCall_);
+  OutputTemplate(TMPL_SubCall_, m_subCallSlot);
 
   // Nothing is known of what the sub-program did: modal words, the tool state
   // and the position are undetermined.
@@ -110,5 +110,5 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
     m_out.ClearModalWords();
   }
 
-  OutputTemplate(TMPL_SubReset_);
+  OutputTemplate(TMPL_SubReset_, m_subResetSlot);
 }

@@ -148,6 +148,8 @@ struct CLineStep {
   bool word = true;      // with the address
   bool moveTo = false;
   std::string addr1, addr2;
+  // Addresses of up to eight bytes, padded to eight, stored as one move.
+  char addrPad[2][8] = {};
   // Centre words: where the offsets count from in absolute and incremental
   // output (0 start, 1 end, 2 the centre itself), and whether an absolute
   // centre word is compared with the last one.

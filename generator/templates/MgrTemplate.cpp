@@ -232,22 +232,33 @@ void SplitTemplateWords(CString text, CStringArray* out) {
   ForEachTemplatePiece(text.view(), [out](std::string_view piece) { out->emplace_back(piece); });
 }
 
-void CTavrinMgr::OutputTemplate(const CString& name) {
+void CTavrinMgr::OutputTemplate(const CString& name) { WriteTemplate(TemplateKeysOf(name)); }
+
+void CTavrinMgr::OutputTemplate(const CString& name, CTemplateSlot& slot) {
+  // The keys stay in place until the table is emptied, which only a new
+  // version of the tuning does.
+  if (slot.keys == nullptr || slot.clears != m_nTemplateKeysClears || m_nTemplateKeysVersion != m_opts.GetVersion()) {
+    slot.keys = &TemplateKeysOf(name);
+    slot.clears = m_nTemplateKeysClears;
+  }
+  WriteTemplate(*slot.keys);
+}
+
+const CTavrinMgr::CTemplateKeys& CTavrinMgr::TemplateKeysOf(const CString& name) {
   // The keys of a template are read once while the tuning stays as it is:
   // the same few templates are written for every element.
   const unsigned long long version = m_opts.GetVersion();
   if (version != m_nTemplateKeysVersion) {
     m_templateKeys.clear();
+    ++m_nTemplateKeysClears;
     for (CTemplateRecent& r : m_templateRecent) r = CTemplateRecent();
     m_nTemplateKeysVersion = version;
   }
   const std::string_view nameView = name.view();
   const uintptr_t addr = reinterpret_cast<uintptr_t>(nameView.data());
   CTemplateRecent& recent = m_templateRecent[((addr >> 3) ^ (addr >> 9)) % std::size(m_templateRecent)];
-  if (recent.data == nameView.data() && recent.name != nullptr && SameBytes(*recent.name, nameView)) {
-    WriteTemplate(*recent.keys);
-    return;
-  }
+  if (recent.data == nameView.data() && recent.name != nullptr && SameBytes(*recent.name, nameView))
+    return *recent.keys;
   auto found = m_templateKeys.find(name.str());
   if (found == m_templateKeys.end()) {
     // One key buffer for the template and its flags: name + suffix.
@@ -272,7 +283,7 @@ void CTavrinMgr::OutputTemplate(const CString& name) {
   recent.data = nameView.data();
   recent.name = &found->first;
   recent.keys = &found->second;
-  WriteTemplate(found->second);
+  return found->second;
 }
 
 void CTavrinMgr::WriteTemplate(const CTemplateKeys& k) {
@@ -558,7 +569,7 @@ std::unique_ptr<CLineProgram> CTavrinMgr::CompileLine(const CTemplateLine& line)
   ResolveAxisFormats(*prog);
   prog->nAddrPlain = PlainTextOf(KEY_sNWordAddr, prog->nAddr);
   // The address, the digits of any int and a blank.
-  prog->front = prog->nAddrPlain ? prog->nAddr.size() + 16 : 0;
+  prog->front = prog->nAddrPlain ? prog->nAddr.size() + 24 : 0;
   const CString& text = prog->text;
   if (text.IsEmpty()) return prog;
   if (IsPlainText(text)) {
@@ -767,7 +778,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
         // Written from the right in the room in front of the words.
         char* p = w.Data() + start;
         if (prog.separator) *--p = ' ';
-        p = FormatIntTextBefore(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
+        p = m_blockNumText.Put(p, m_ctl.m_nBlockNum) - prog.nAddr.size();
         CopyBytes(p, prog.nAddr.data(), prog.nAddr.size());
         block = w.View(static_cast<size_t>(p - w.Data()));
       } else {

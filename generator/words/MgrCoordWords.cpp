@@ -2,6 +2,7 @@
 // subtended-angle words, mid points, cut and bridge widths and the blank
 // corners. Every builder reads the transformed copy of the current element,
 // so its coordinates are machine coordinates, already rounded.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -218,18 +219,26 @@ bool CTavrinMgr::ResolvePointStep(const CAtDirKeywords& kw, CLineStep& step) {
     a1 = &KEY_sAx1AddrStart;
     a2 = &KEY_sAx2AddrStart;
   }
-  return PlainTextOf(*a1, step.addr1) && PlainTextOf(*a2, step.addr2);
+  if (!PlainTextOf(*a1, step.addr1) || !PlainTextOf(*a2, step.addr2)) return false;
+  std::memcpy(step.addrPad[0], step.addr1.data(), std::min<size_t>(step.addr1.size(), 8));
+  std::memcpy(step.addrPad[1], step.addr2.data(), std::min<size_t>(step.addr2.size(), 8));
+  return true;
 }
 
 namespace {
 
 // An axis word written at p as AppendAxisWord writes it; returns its end.
-// The number goes where it stands in the word, behind room for the address,
-// so that a word left out costs no copy.
+// The address goes first, as one move of eight bytes where it is that short
+// (the bytes past it are written over by the number), and the number behind
+// it, so that a word left out costs no copy.
 [[gnu::always_inline]] inline char* PutAxisWord(char* p, double v, bool bAbsCompare, double zero, int nDec,
                                                 BOOL trimZeros, BOOL trimDPoint, CString& last, const std::string& addr,
-                                                bool bWord, bool bModal, bool sep) {
+                                                const char (&addrPad)[8], bool bWord, bool bModal, bool sep) {
   const size_t a = bWord ? addr.size() : 0;
+  if (a <= 8)
+    std::memcpy(p, addrPad, 8);
+  else
+    std::memcpy(p, addr.data(), a);
   char* num = p + a;
   const size_t n = static_cast<size_t>(FormatNumberText(num, v, nDec, trimZeros, trimDPoint));
   if (bModal) {
@@ -240,7 +249,6 @@ namespace {
     }
   }
   AssignBytes(last.str(), std::string_view(num, n));
-  CopyBytes(p, addr.data(), a);
   p = num + n;
   if (sep) *p++ = ' ';
   return p;
@@ -274,10 +282,10 @@ void CTavrinMgr::PutPointWords(const CLineStep& step, const CLineProgram& prog, 
     const bool compare = bAbs && step.cenIsAbs;
     if (step.axis1)
       p = PutAxisWord(p, i, compare, prog.zero[in][0], prog.nDec[in][0], m_bTrimZeros, m_bTrimDPoint,
-                      m_out.m_strLastCenAx1, step.addr1, step.word, step.modal, prog.separator);
+                      m_out.m_strLastCenAx1, step.addr1, step.addrPad[0], step.word, step.modal, prog.separator);
     if (step.axis2)
       p = PutAxisWord(p, j, compare, prog.zero[in][1], prog.nDec[in][1], m_bTrimZeros, m_bTrimDPoint,
-                      m_out.m_strLastCenAx2, step.addr2, step.word, step.modal, prog.separator);
+                      m_out.m_strLastCenAx2, step.addr2, step.addrPad[1], step.word, step.modal, prog.separator);
     out.Commit(p);
     return;
   }
@@ -286,10 +294,12 @@ void CTavrinMgr::PutPointWords(const CLineStep& step, const CLineProgram& prog, 
   const double y = start ? cur.GetStartY() : cur.GetEndY();
   if (step.axis1)
     p = PutAxisWord(p, bAbs ? x : x - m_ctl.m_dLastX, bAbs, prog.zero[in][0], prog.nDec[in][0], m_bTrimZeros,
-                    m_bTrimDPoint, m_out.m_strLastAx1, step.addr1, step.word, step.modal, prog.separator);
+                    m_bTrimDPoint, m_out.m_strLastAx1, step.addr1, step.addrPad[0], step.word, step.modal,
+                    prog.separator);
   if (step.axis2)
     p = PutAxisWord(p, bAbs ? y : y - m_ctl.m_dLastY, bAbs, prog.zero[in][1], prog.nDec[in][1], m_bTrimZeros,
-                    m_bTrimDPoint, m_out.m_strLastAx2, step.addr2, step.word, step.modal, prog.separator);
+                    m_bTrimDPoint, m_out.m_strLastAx2, step.addr2, step.addrPad[1], step.word, step.modal,
+                    prog.separator);
   out.Commit(p);
   if (step.moveTo) {
     m_ctl.m_dLastX = x;

@@ -343,3 +343,37 @@ TEST(CompiledLines, SmallCopiesAndComparisonsAreTheLibrarys) {
       }
     }
 }
+
+TEST(CompiledLines, TemplatesChangedBetweenGenerationsAreWrittenAsChanged) {
+  // One manager writes the job again after its templates changed: each
+  // generation writes what a new manager writes for the tuning of that time.
+  const std::vector<std::vector<std::pair<std::string, std::vector<std::string>>>> steps = {
+      {},
+      {{"Line_", {"<@InterpCode><@EndPtWords>(L)"}}},
+      {{"T1_ToolOn_", {"M13"}}, {"T2_ToolOff_", {"M15", "M16"}}},
+      {{"Arc_", {"<@InterpCode><@EndPtWords><@CenPtWords>(A)"}}, {"Move_", {"G0<@StartPtWords>(M)"}}},
+      {{"Line_", {"<@InterpCode><@EndPtWords>"}}, {"T1_ToolOn_", {"M03"}}},
+  };
+  for (bool compiled : {false, true}) {
+    CTavrinMgr mgr;
+    mgr.m_bCompileLines = compiled;
+    WithTuning("examples/iso-gcode.tun", {}, {}, {})(mgr);
+    std::vector<std::pair<std::string, std::vector<std::string>>> all;
+    std::vector<std::vector<std::string>> before;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      for (const auto& [name, lines] : steps[i]) {
+        gentest::SetTemplate(mgr, name.c_str(), lines);
+        all.emplace_back(name, lines);
+      }
+      mgr.GenerateOutput();
+      const auto again = gentest::TakeBuffers(mgr);
+      CTavrinMgr fresh;
+      fresh.m_bCompileLines = compiled;
+      WithTuning("examples/iso-gcode.tun", {}, {}, all)(fresh);
+      fresh.GenerateOutput();
+      EXPECT_EQ(again, gentest::TakeBuffers(fresh)) << "generation " << i + 1 << (compiled ? ", compiled" : "");
+      if (i > 0) EXPECT_NE(again, before) << "generation " << i + 1;
+      before = again;
+    }
+  }
+}

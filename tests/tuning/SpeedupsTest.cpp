@@ -295,6 +295,34 @@ TEST(FormatNumberFast, IntegersAgreeWithPrintf) {
   }
 }
 
+TEST(FormatNumberFast, IntegersWrittenInRunsAgreeWithPrintf) {
+  // Runs of numbers by every step across the hundreds they share, jumps,
+  // signs and both ends; each written where the one before was and elsewhere.
+  std::vector<int> values;
+  for (int step : {1, 2, 5, 7, 10, 99, 100, 101, 1000})
+    for (long long start : {0LL, 90LL, 950LL, 99900LL, 999990LL, 2147483000LL})
+      for (long long v = start; v <= start + 300LL * step && v <= INT_MAX; v += step)
+        values.push_back(static_cast<int>(v));
+  for (int v : {-1, -99, -100, -101, -12345, INT_MIN, INT_MIN + 1, 99, 100, 12345, 100, 99, INT_MAX, 100, 199, 200})
+    values.push_back(v);
+  std::mt19937 rng(5);
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int>(rng() % 2000000) - 1000);
+  CIntTextBefore writer;
+  char room[48];
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int v = values[i];
+    char ref[32];
+    std::snprintf(ref, sizeof ref, "%d", v);
+    std::memset(room, '.', sizeof room);
+    char* const end = room + 18 + static_cast<int>(i % 7);
+    const char* const begin = writer.Put(end, v);
+    ASSERT_EQ(std::string(begin, static_cast<const char*>(end)), ref) << v;
+    ASSERT_GE(begin, room);
+    ASSERT_EQ(std::string(end, room + sizeof room), std::string(static_cast<size_t>(room + sizeof room - end), '.'))
+        << v;
+  }
+}
+
 TEST(FormatNumberFast, WholeNumberFormsAgreeWithPrintf) {
   // 4545: "%d" of the truncated value; 0: "%d." and the trims.
   std::mt19937_64 rng(7);
