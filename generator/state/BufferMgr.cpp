@@ -20,7 +20,7 @@ constexpr int kMarkerLen = 7;  // strlen("IODWELL")
 
 // Whether one of the bytes is '(' or 'W', sixteen, eight or four at a time,
 // the last step overlapping the one before it rather than leaving a rest.
-// Inline and without a loop up to 32 bytes, the length of nearly every block.
+// Inline and without a loop up to 48 bytes, the length of nearly every block.
 bool HasParenOrWLong(const char* s, size_t n);
 
 inline bool HasParenOrW(const char* s, size_t n) {
@@ -29,10 +29,12 @@ inline bool HasParenOrW(const char* s, size_t n) {
   const __m128i w = _mm_set1_epi8('W');
   auto hits = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, w)); };
   if (n >= 16) {
-    if (n > 32) return HasParenOrWLong(s, n);
+    if (n > 48) return HasParenOrWLong(s, n);
+    // The middle load is the first again up to 32 bytes.
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (n > 32 ? 16 : 0)));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
-    return _mm_movemask_epi8(_mm_or_si128(hits(a), hits(b))) != 0;
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hits(a), hits(m)), hits(b))) != 0;
   }
   if (n >= 8) {
     const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
