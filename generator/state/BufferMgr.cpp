@@ -240,7 +240,7 @@ void CBufferMgr::AddOtherStdBlock(std::string_view block, CNCDebugMgr& debug) {
       const CPackedPos pos = debug.AddSegmentBlock(block);
       if (!seg.shared) {
         seg.shared = bytes;
-        seg.sharedNext = pos;
+        seg.sharedNext = CPackedReader(pos);
       }
       Count(block.size() + 2);
       seg.entries.PushMark();

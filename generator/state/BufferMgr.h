@@ -79,9 +79,9 @@ class CBufferMgr {
   struct CSegment {
     CPackedQueue entries;
     // The debug list's texts that the marks stand for, while there are
-    // marks; the next one is at sharedNext.
+    // marks; sharedNext reads them.
     std::shared_ptr<const CPackedBytes> shared;
-    CPackedPos sharedNext;
+    CPackedReader sharedNext;
   };
 
   // AddStdBlock(block, debug) for a block its usual case does not take.

@@ -72,6 +72,14 @@ class CNCDebugMgr {
   const std::shared_ptr<CPackedBytes>& SharedBytes() const { return m_texts; }
   // The segment text at pos in those bytes; pos moves to the next one.
   static std::string_view NextSegmentText(const CPackedBytes& texts, CPackedPos& pos);
+  // The same through a reader, as a segment reads its texts in order.
+  static std::string_view NextSegmentText(const CPackedBytes& texts, CPackedReader& reader) {
+    const char* start = reader.Peek(texts);
+    uint64_t n = 0;
+    const char* p = packed::GetVar(start, &n);
+    reader.Skip(static_cast<size_t>(p - start) + static_cast<size_t>(n));
+    return std::string_view(p, static_cast<size_t>(n));
+  }
 
  private:
   // Where a record starts, and where the text of the first segment block at
