@@ -31,13 +31,7 @@ using BstrPtr = std::unique_ptr<wchar_t, BstrDeleter>;
 
 // The narrow text as a new BSTR; null when memory runs out (the host reads a
 // null BSTR as empty, as the string functions of the header do).
-inline BstrPtr MakeBstr(std::string_view text) noexcept {
-  try {
-    return BstrPtr(AllocSysString(text));
-  } catch (...) {
-    return BstrPtr();
-  }
-}
+inline BstrPtr MakeBstr(std::string_view text) noexcept { return BstrPtr(TryAllocSysString(text)); }
 inline BstrPtr MakeBstr(const CString& text) noexcept { return MakeBstr(text.view()); }
 
 // Hands a BSTR to the host through an out parameter. What the parameter held

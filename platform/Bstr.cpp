@@ -141,6 +141,23 @@ std::size_t WidenAscii(const unsigned char* in, std::size_t n, wchar_t* out) noe
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi16(words, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 4), _mm_unpackhi_epi16(words, zero));
   };
+  if (n >= 16 && n <= 48) {
+    // Most blocks: three loads that overlap (two the same up to 32
+    // characters), without a loop.
+    const std::size_t mid = n > 32 ? 16 : 0;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + mid));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 16));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, m), b)) == 0) {
+      put8(0, _mm_unpacklo_epi8(a, zero));
+      put8(8, _mm_unpackhi_epi8(a, zero));
+      put8(mid, _mm_unpacklo_epi8(m, zero));
+      put8(mid + 8, _mm_unpackhi_epi8(m, zero));
+      put8(n - 16, _mm_unpacklo_epi8(b, zero));
+      put8(n - 8, _mm_unpackhi_epi8(b, zero));
+      return n;
+    }
+  }
   if (n >= 16) {
     for (std::size_t i = 0;; i += 16) {
       const std::size_t at = i + 16 <= n ? i : n - 16;
@@ -152,11 +169,12 @@ std::size_t WidenAscii(const unsigned char* in, std::size_t n, wchar_t* out) noe
     }
   }
   if (n >= 8) {
-    for (const std::size_t at : {std::size_t(0), n - 8}) {
-      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
-      if (_mm_movemask_epi8(b) != 0) return at;
-      put8(at, _mm_unpacklo_epi8(b, zero));
-    }
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + n - 8));
+    if (_mm_movemask_epi8(a) != 0) return 0;
+    put8(0, _mm_unpacklo_epi8(a, zero));
+    if (_mm_movemask_epi8(b) != 0) return n - 8;
+    put8(n - 8, _mm_unpacklo_epi8(b, zero));
     return n;
   }
   if (n >= 4) {
@@ -187,8 +205,14 @@ BSTR BstrAlloc(const wchar_t* text, std::size_t length) {
 BSTR AllocSysString(const CString& text) { return AllocSysString(text.view()); }
 
 BSTR AllocSysString(std::string_view s) {
-  wchar_t* chars = AllocBlock(s.size());
+  wchar_t* chars = TryAllocSysString(s);
   if (!chars) throw std::bad_alloc();
+  return chars;
+}
+
+BSTR TryAllocSysString(std::string_view s) noexcept {
+  wchar_t* chars = AllocBlock(s.size());
+  if (!chars) return nullptr;
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   // ASCII, nearly all of an NC program, is the same in both: it is widened

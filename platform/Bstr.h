@@ -22,6 +22,8 @@ BSTR BstrAlloc(const wchar_t* text, std::size_t length);
 // new BSTR; every character is kept, NULs included. Throws std::bad_alloc.
 BSTR AllocSysString(const CString& text);
 BSTR AllocSysString(std::string_view text);
+// The same; nullptr when out of memory.
+BSTR TryAllocSysString(std::string_view text) noexcept;
 
 // Characters of a BSTR; 0 for NULL.
 std::size_t BstrLen(const wchar_t* bstr);

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -153,6 +158,21 @@ struct WideCatalogue {
   // holds none. Empty when a message starts with a character beyond ASCII.
   bool first[128] = {};
   bool firstKnown = true;
+  // The first two characters of the messages whose first piece has two
+  // ASCII ones; single[c] for a first character c of any other message. An
+  // entry holds a message only where one of these starts.
+  std::bitset<128 * 128> pairs;
+  bool single[128] = {};
+  // The distinct first characters, for a search four at a time (none when
+  // there are more than kMaxStarts).
+  static constexpr size_t kMaxStarts = 8;
+  wchar_t starts[kMaxStarts] = {};
+  size_t nStarts = 0;
+#if defined(__SSE2__)
+  // The first characters as bytes, each in every lane; the unused ones
+  // repeat the first.
+  __m128i startBytes[kMaxStarts] = {};
+#endif
 };
 
 const WideCatalogue& WideMessages() {
@@ -179,14 +199,33 @@ const WideCatalogue& WideMessages() {
       if (m.pieces.empty()) {
         c.firstKnown = false;  // a message of fields alone can be anything
       } else {
-        const auto f = static_cast<std::uint32_t>(m.pieces.front().front());
-        if (f < 128)
+        const std::wstring& piece = m.pieces.front();
+        const auto f = static_cast<std::uint32_t>(piece.front());
+        if (f < 128) {
           c.first[f] = true;
-        else
+          const auto g = piece.size() >= 2 ? static_cast<std::uint32_t>(piece[1]) : 128u;
+          if (g < 128)
+            c.pairs.set(f * 128 + g);
+          else
+            c.single[f] = true;
+        } else {
           c.firstKnown = false;
+        }
       }
       t.push_back(std::move(m));
     }
+    for (std::uint32_t ch = 0; ch < 128; ++ch) {
+      if (!c.first[ch]) continue;
+      if (c.nStarts == WideCatalogue::kMaxStarts) {
+        c.nStarts = 0;
+        break;
+      }
+      c.starts[c.nStarts++] = static_cast<wchar_t>(ch);
+    }
+#if defined(__SSE2__)
+    for (size_t k = 0; k < WideCatalogue::kMaxStarts; ++k)
+      c.startBytes[k] = _mm_set1_epi8(static_cast<char>(c.starts[k < c.nStarts ? k : 0]));
+#endif
     return c;
   }();
   return table;
@@ -194,19 +233,76 @@ const WideCatalogue& WideMessages() {
 
 }  // namespace
 
+namespace {
+
+// Whether a message of the catalogue starts at entry[i]: a first character
+// of one, followed by its second where it has one.
+bool StartsHere(const WideCatalogue& catalogue, std::wstring_view entry, size_t i) {
+  const auto c = static_cast<std::uint32_t>(entry[i]);
+  if (c >= 128 || !catalogue.first[c]) return false;
+  if (catalogue.single[c]) return true;
+  const auto d = i + 1 < entry.size() ? static_cast<std::uint32_t>(entry[i + 1]) : 128u;
+  return d < 128 && catalogue.pairs.test(c * 128 + d);
+}
+
+#if defined(__SSE2__)
+static_assert(sizeof(wchar_t) == 4, "four-byte characters");
+// Bit k set where e[k] (k < 16) is one of the first characters. The
+// characters are packed into bytes with saturation first: a character beyond
+// ASCII never becomes an ASCII byte.
+unsigned StartMask16(const WideCatalogue& catalogue, const wchar_t* e) {
+  const auto* q = reinterpret_cast<const __m128i*>(e);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                         _mm_packs_epi32(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+  __m128i hit = _mm_setzero_si128();
+  for (const __m128i& start : catalogue.startBytes) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, start));
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+
+// The same for e[k], k < 8.
+unsigned StartMask8(const WideCatalogue& catalogue, const wchar_t* e) {
+  const auto* q = reinterpret_cast<const __m128i*>(e);
+  const __m128i bytes =
+      _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)), _mm_setzero_si128());
+  __m128i hit = _mm_setzero_si128();
+  for (const __m128i& start : catalogue.startBytes) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, start));
+  return static_cast<unsigned>(_mm_movemask_epi8(hit)) & 0xFFu;
+}
+#endif
+
+// Whether a message of the catalogue can start somewhere in the entry. Texts
+// of sixteen characters and more are searched sixteen at a time, the last
+// step overlapping the one before it; of eight to fifteen in two steps of
+// eight that overlap.
+bool MayHoldMessage(const WideCatalogue& catalogue, std::wstring_view entry) {
+  const size_t n = entry.size();
+#if defined(__SSE2__)
+  if (catalogue.nStarts != 0 && n >= 16) {
+    for (size_t i = 0; i < n; i += 16) {
+      const size_t at = i + 16 <= n ? i : n - 16;
+      for (unsigned mask = StartMask16(catalogue, entry.data() + at); mask != 0; mask &= mask - 1)
+        if (StartsHere(catalogue, entry, at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
+      i = at;
+    }
+    return false;
+  }
+  if (catalogue.nStarts != 0 && n >= 8) {
+    for (const size_t at : {size_t(0), n - 8})
+      for (unsigned mask = StartMask8(catalogue, entry.data() + at); mask != 0; mask &= mask - 1)
+        if (StartsHere(catalogue, entry, at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
+    return false;
+  }
+#endif
+  for (size_t i = 0; i < n; ++i)
+    if (StartsHere(catalogue, entry, i)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool IsGenerationMessage(std::wstring_view entry) {
   const WideCatalogue& catalogue = WideMessages();
-  if (catalogue.firstKnown) {
-    bool any = false;
-    for (wchar_t ch : entry) {
-      const auto c = static_cast<std::uint32_t>(ch);
-      if (c < 128 && catalogue.first[c]) {
-        any = true;
-        break;
-      }
-    }
-    if (!any) return false;
-  }
+  if (catalogue.firstKnown && !MayHoldMessage(catalogue, entry)) return false;
   for (const WideMessage& m : catalogue.messages) {
     if (entry.size() < m.length) continue;
     size_t from = 0;
@@ -232,7 +328,9 @@ void SegmentWriter::Emit(std::wstring_view text) { EncodeAppend(m_bytes, text, m
 
 void SegmentWriter::Put(std::wstring_view entry) {
   if (entry.empty()) return;
-  const bool dwell = !m_marker.empty() && entry.substr(0, m_marker.size()) == m_marker;
+  // The first character before the whole marker: blocks rarely start with it.
+  const bool dwell = !m_marker.empty() && entry.front() == m_marker.front() &&
+                     entry.substr(0, m_marker.size()) == m_marker;
   if (dwell) {
     if (!m_atLineStart) Emit(m_eol);
     Emit(entry);
@@ -248,10 +346,13 @@ void SegmentWriter::Put(std::wstring_view entry) {
   Emit(entry);
   const wchar_t last = entry.back();
   m_atLineStart = last == L'\n' || last == L'\r';
-  if (entry.size() >= 2 && entry.substr(entry.size() - 2) == L"\r\n")
-    m_eol = L"\r\n";
-  else if (last == L'\n')
-    m_eol = L"\n";
+  // m_eol is one of the two: told apart by its length, assigned only when it
+  // changes.
+  if (entry.size() >= 2 && last == L'\n' && entry[entry.size() - 2] == L'\r') {
+    if (m_eol.size() != 2) m_eol = L"\r\n";
+  } else if (last == L'\n') {
+    if (m_eol.size() != 1) m_eol = L"\n";
+  }
 }
 
 void SegmentWriter::Finish() {

@@ -71,6 +71,14 @@ std::wstring Cp1252ToWide(std::string_view bytes) {
 
 namespace {
 
+// The leading ASCII characters of in[0, n) narrowed into out one by one;
+// returns how many.
+size_t NarrowAsciiRest(const wchar_t* in, size_t n, char* out) {
+  size_t i = 0;
+  for (; i < n && static_cast<std::uint32_t>(in[i]) < 0x80; ++i) out[i] = static_cast<char>(in[i]);
+  return i;
+}
+
 // Narrows the leading ASCII characters of in[0, n) into out, sixteen at a
 // time; returns how many (the rest starts at or before the first character
 // that is not ASCII).
@@ -79,21 +87,39 @@ size_t NarrowAscii(const wchar_t* in, size_t n, char* out) {
 #if defined(__SSE2__)
   static_assert(sizeof(wchar_t) == 4, "four-byte characters");
   const __m128i high = _mm_set1_epi32(~0x7F);
-  for (; i + 16 <= n; i += 16) {
-    const auto* q = reinterpret_cast<const __m128i*>(in + i);
+  auto ascii = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, high), _mm_setzero_si128())) == 0xFFFF; };
+  // Sixteen characters at at, when all of them are ASCII.
+  auto put16 = [&](size_t at) {
+    const auto* q = reinterpret_cast<const __m128i*>(in + at);
     const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1), c = _mm_loadu_si128(q + 2),
                   d = _mm_loadu_si128(q + 3);
-    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), high);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+    if (!ascii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) return false;
     // Every value is below 0x80: the saturating packs keep it.
     const __m128i words = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), words);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), words);
+    return true;
+  };
+  for (; i + 16 <= n; i += 16)
+    if (!put16(i)) return i + NarrowAsciiRest(in + i, n - i, out + i);
+  // The rest of a longer text in one step that overlaps the one before it;
+  // eight to fifteen characters in two steps of eight that overlap.
+  if (n >= 16) {
+    if (i == n || put16(n - 16)) return n;
+  } else if (n >= 8) {
+    const auto* p = reinterpret_cast<const __m128i*>(in);
+    const auto* q = reinterpret_cast<const __m128i*>(in + n - 8);
+    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(q),
+                  d = _mm_loadu_si128(q + 1);
+    if (ascii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128()));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 8),
+                       _mm_packus_epi16(_mm_packs_epi32(c, d), _mm_setzero_si128()));
+      return n;
+    }
   }
 #endif
-  for (; i < n && static_cast<std::uint32_t>(in[i]) < 0x80; ++i) out[i] = static_cast<char>(in[i]);
-  return i;
+  return i + NarrowAsciiRest(in + i, n - i, out + i);
 }
-
 void AppendCp1252(std::string& out, std::wstring_view text) {
   const size_t at = out.size();
   out.resize(at + text.size());

@@ -20,31 +20,54 @@ constexpr int kMarkerLen = 7;  // strlen("IODWELL")
 
 // Whether one of the bytes is '(' or 'W', sixteen, eight or four at a time,
 // the last step overlapping the one before it rather than leaving a rest.
-bool HasParenOrW(const char* s, size_t n) {
+// Inline and without a loop up to 48 bytes, the length of nearly every block.
+bool HasParenOrWLong(const char* s, size_t n);
+
+inline bool HasParenOrW(const char* s, size_t n) {
 #if defined(__SSE2__)
   const __m128i paren = _mm_set1_epi8('(');
   const __m128i w = _mm_set1_epi8('W');
-  auto any = [&](__m128i v) { return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, w))) != 0; };
+  auto hits = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, w)); };
   if (n >= 16) {
-    for (size_t at = 0;; at += 16) {
-      if (at + 16 > n) at = n - 16;
-      if (any(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)))) return true;
-      if (at + 16 == n) return false;
-    }
+    if (n > 48) return HasParenOrWLong(s, n);
+    // The middle load is the first again up to 32 bytes.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (n > 32 ? 16 : 0)));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hits(a), hits(m)), hits(b))) != 0;
   }
-  if (n >= 8)
-    return any(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))) ||
-           any(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + n - 8)));
+  if (n >= 8) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + n - 8));
+    return _mm_movemask_epi8(_mm_or_si128(hits(a), hits(b))) != 0;
+  }
   if (n >= 4) {
     int a, b;
     std::memcpy(&a, s, sizeof a);
     std::memcpy(&b, s + n - 4, sizeof b);
-    return any(_mm_cvtsi32_si128(a)) || any(_mm_cvtsi32_si128(b));
+    return _mm_movemask_epi8(_mm_or_si128(hits(_mm_cvtsi32_si128(a)), hits(_mm_cvtsi32_si128(b)))) != 0;
   }
 #endif
   for (size_t i = 0; i < n; ++i)
     if (s[i] == '(' || s[i] == 'W') return true;
   return false;
+}
+
+bool HasParenOrWLong(const char* s, size_t n) {
+#if defined(__SSE2__)
+  const __m128i paren = _mm_set1_epi8('(');
+  const __m128i w = _mm_set1_epi8('W');
+  for (size_t at = 0;; at += 16) {
+    if (at + 16 > n) at = n - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, paren), _mm_cmpeq_epi8(v, w))) != 0) return true;
+    if (at + 16 == n) return false;
+  }
+#else
+  for (size_t i = 0; i < n; ++i)
+    if (s[i] == '(' || s[i] == 'W') return true;
+  return false;
+#endif
 }
 
 bool FindEscapeOrMarker(std::string_view block) {
@@ -115,6 +138,7 @@ CBufferMgr::~CBufferMgr() = default;
 void CBufferMgr::RemoveAll() {
   m_segments.clear();
   m_pCurSegment = nullptr;
+  m_pNewestSegment = nullptr;
   m_nCurBytes = 0;
 }
 
@@ -127,6 +151,7 @@ BOOL CBufferMgr::AddNewBuffer() {
     return FALSE;
   }
   m_pCurSegment = m_segments.back().get();
+  m_pNewestSegment = m_pCurSegment;
   return TRUE;
 }
 
@@ -190,17 +215,32 @@ void CBufferMgr::AddStdBlock(std::string_view block) {
 }
 
 void CBufferMgr::AddStdBlock(std::string_view block, CNCDebugMgr& debug) {
+  // Nearly every block: the newest segment, which reads the list's bytes
+  // already, and a block without escape or marker. The rest out of line, so
+  // that this path saves few registers.
+  CSegment* seg = m_pCurSegment;
+  if (seg && seg == m_pNewestSegment && seg->shared.get() == debug.SharedBytes().get() &&
+      !HasParenOrW(block.data(), block.size())) {
+    debug.AddSegmentBlock(block);
+    Count(block.size() + 2);
+    seg->entries.PushMark();
+    return;
+  }
+  AddOtherStdBlock(block, debug);
+}
+
+void CBufferMgr::AddOtherStdBlock(std::string_view block, CNCDebugMgr& debug) {
   // Only the newest segment takes marks: the texts of its marks are then all
   // after those of every earlier segment, so that each reads its own in
   // order from its first one.
-  if (!HasEscapeOrMarker(block) && (m_pCurSegment || AddNewBuffer()) && m_pCurSegment == m_segments.back().get()) {
+  if (!HasEscapeOrMarker(block) && (m_pCurSegment || AddNewBuffer()) && m_pCurSegment == m_pNewestSegment) {
     CSegment& seg = *m_pCurSegment;
     const std::shared_ptr<CPackedBytes>& bytes = debug.SharedBytes();
     if (!seg.shared || seg.shared == bytes) {
       const CPackedPos pos = debug.AddSegmentBlock(block);
       if (!seg.shared) {
         seg.shared = bytes;
-        seg.sharedNext = pos;
+        seg.sharedNext = CPackedReader(pos);
       }
       Count(block.size() + 2);
       seg.entries.PushMark();

@@ -79,15 +79,18 @@ class CBufferMgr {
   struct CSegment {
     CPackedQueue entries;
     // The debug list's texts that the marks stand for, while there are
-    // marks; the next one is at sharedNext.
+    // marks; sharedNext reads them.
     std::shared_ptr<const CPackedBytes> shared;
-    CPackedPos sharedNext;
+    CPackedReader sharedNext;
   };
 
+  // AddStdBlock(block, debug) for a block its usual case does not take.
+  [[gnu::noinline]] void AddOtherStdBlock(std::string_view block, CNCDebugMgr& debug);
   void Append(CString&& text, bool counted);
   void Count(size_t len);
 
   std::vector<std::unique_ptr<CSegment>> m_segments;
   CSegment* m_pCurSegment = nullptr;
+  CSegment* m_pNewestSegment = nullptr;  // m_segments.back(), null when empty
   int m_nCurBytes = 0;
 };

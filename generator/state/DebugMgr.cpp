@@ -8,14 +8,11 @@
 
 namespace {
 
-constexpr int kIndexStep = 64;
 constexpr DWORD kNoValue = 0xFFFFFFFF;
 // Texts kept once: short ones of the kinds that repeat, up to a number that
 // keeps the table small whatever a tuning writes.
 constexpr size_t kInternMaxLen = 96;
 constexpr size_t kInternMaxCount = 4096;
-// What a segment's text has after the block.
-constexpr std::string_view kSegmentDelimiter = "\r\n";
 
 }  // namespace
 
@@ -74,20 +71,7 @@ void CNCDebugMgr::Append(WORD code, std::string_view text, DWORD value) {
   ++m_nCount;
 }
 
-CPackedPos CNCDebugMgr::AddSegmentBlock(std::string_view block) {
-  constexpr uint64_t kind = (static_cast<uint64_t>(DEBUG_BLOCK) << 1) | 1;
-  CPackedPos pos;
-  packed::PutVar(m_records.Reserve(packed::VarSize(kind), &pos), kind);
-  const size_t n = block.size() + kSegmentDelimiter.size();
-  CPackedPos textPos;
-  char* p = m_texts->Reserve(packed::VarSize(n) + n, &textPos);
-  p = packed::PutVar(p, n);
-  packed::CopyText(p, block.data(), block.size());
-  std::memcpy(p + block.size(), kSegmentDelimiter.data(), kSegmentDelimiter.size());
-  if (m_nCount % kIndexStep == 0) m_index.push_back(CWhere{pos, textPos});
-  ++m_nCount;
-  return textPos;
-}
+void CNCDebugMgr::AddIndexEntry(CPackedPos record, CPackedPos text) { m_index.push_back(CWhere{record, text}); }
 
 std::string_view CNCDebugMgr::NextSegmentText(const CPackedBytes& texts, CPackedPos& pos) {
   pos = texts.Normalize(pos);

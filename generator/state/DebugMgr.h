@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class CNCDebugInfo {
 
 class CNCDebugMgr {
  public:
+  // A record's place is kept for every kIndexStep-th record.
+  static constexpr int kIndexStep = 64;
+  // What a segment's text has after the block.
+  static constexpr std::string_view kSegmentDelimiter = "\r\n";
+
   CNCDebugMgr() : m_texts(std::make_shared<CPackedBytes>()) { NewListStamp(); }
   CNCDebugMgr(const CNCDebugMgr&) = delete;
   CNCDebugMgr& operator=(const CNCDebugMgr&) = delete;
@@ -65,13 +71,35 @@ class CNCDebugMgr {
   // is Add(DEBUG_BLOCK, block), and the segment reads the same bytes instead
   // of a copy of its own (NextSegmentText). Returns where the segment's text
   // starts in SharedBytes().
-  CPackedPos AddSegmentBlock(std::string_view block);
+  // Always inline: the buffer adds nearly every block of a program this way.
+  [[gnu::always_inline]] CPackedPos AddSegmentBlock(std::string_view block) {
+    constexpr uint64_t kind = (static_cast<uint64_t>(DEBUG_BLOCK) << 1) | 1;
+    CPackedPos pos;
+    packed::PutVar(m_records.Reserve(packed::VarSize(kind), &pos), kind);
+    const size_t n = block.size() + kSegmentDelimiter.size();
+    CPackedPos textPos;
+    char* p = m_texts->Reserve(packed::VarSize(n) + n, &textPos);
+    p = packed::PutVar(p, n);
+    packed::CopyText(p, block.data(), block.size());
+    std::memcpy(p + block.size(), kSegmentDelimiter.data(), kSegmentDelimiter.size());
+    if (m_nCount % kIndexStep == 0) AddIndexEntry(pos, textPos);
+    ++m_nCount;
+    return textPos;
+  }
   // Where the texts of AddSegmentBlock are kept, one after the other, as
   // segment texts. RemoveAll starts new bytes while a segment still holds
   // these, so that they stay as long as it reads them.
   const std::shared_ptr<CPackedBytes>& SharedBytes() const { return m_texts; }
   // The segment text at pos in those bytes; pos moves to the next one.
   static std::string_view NextSegmentText(const CPackedBytes& texts, CPackedPos& pos);
+  // The same through a reader, as a segment reads its texts in order.
+  static std::string_view NextSegmentText(const CPackedBytes& texts, CPackedReader& reader) {
+    const char* start = reader.Peek(texts);
+    uint64_t n = 0;
+    const char* p = packed::GetVar(start, &n);
+    reader.Skip(static_cast<size_t>(p - start) + static_cast<size_t>(n));
+    return std::string_view(p, static_cast<size_t>(n));
+  }
 
  private:
   // Where a record starts, and where the text of the first segment block at
@@ -81,6 +109,8 @@ class CNCDebugMgr {
     CPackedPos text;
   };
   void Append(WORD code, std::string_view text, DWORD value);
+  // Out of line: once every kIndexStep records.
+  [[gnu::noinline]] void AddIndexEntry(CPackedPos record, CPackedPos text);
   // Where record i starts; i must be in range.
   CWhere Find(int i) const;
   // Reads the record at where; returns where the next one starts.

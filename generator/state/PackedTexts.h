@@ -55,6 +55,9 @@ class CPackedBytes {
     return pos;
   }
 
+  // Bytes written so far into block b.
+  size_t UsedOf(uint32_t b) const { return b == m_lastBlock ? m_lastUsed : m_used[b]; }
+
   // The position just after a record of n bytes that starts at pos.
   CPackedPos After(const CPackedPos& pos, size_t n) const {
     return Normalize({pos.block, static_cast<uint32_t>(pos.offset + n)});
@@ -88,6 +91,36 @@ class CPackedBytes {
   uint32_t m_lastBlock = 0;
   size_t m_lastUsed = 0;
   size_t m_lastRoom = 0;
+};
+
+// Reads the records of a CPackedBytes one after the other from a position,
+// through a pointer into the block being read: the blocks and their use are
+// looked at again only where the bytes known to be written in it end.
+class CPackedReader {
+ public:
+  CPackedReader() = default;
+  explicit CPackedReader(CPackedPos pos) : m_pos(pos) {}
+  // Where the next record starts; there must be one.
+  const char* Peek(const CPackedBytes& bytes) {
+    if (m_at == m_end) Seek(bytes);
+    return m_at;
+  }
+  // The record at Peek() was n bytes long.
+  void Skip(size_t n) { m_at += n; }
+
+ private:
+  void Seek(const CPackedBytes& bytes) {
+    if (m_base) m_pos.offset = static_cast<uint32_t>(m_at - m_base);
+    m_pos = bytes.Normalize(m_pos);
+    m_base = bytes.At({m_pos.block, 0});
+    m_at = m_base + m_pos.offset;
+    m_end = m_base + bytes.UsedOf(m_pos.block);
+  }
+
+  CPackedPos m_pos;  // the block read and, until the first Seek, the offset
+  const char* m_base = nullptr;
+  const char* m_at = nullptr;
+  const char* m_end = nullptr;
 };
 
 // Lengths as variable-length numbers: seven bits a byte, low bits first.

@@ -443,6 +443,36 @@ TEST(IsGenerationMessage, EveryMessageOfTheCatalogueAndNothingShortOfIt) {
   EXPECT_FALSE(IsGenerationMessage(L"N10 G01 X12.5 Y-3. F3000 \r\n"));
 }
 
+TEST(IsGenerationMessage, MessagesFoundAtEveryPlaceOfEntriesOfEveryLength) {
+  // Each message (and the same cut short) behind 0 to 40 characters of NC
+  // words and in front of 0 to 20: the search that passes over characters in
+  // steps must find each start wherever it falls.
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"ERROR: BLOCK NUM NOT SET", L"ERROR: BLOCK NUM NOT"},
+      {L"WARNING: Text is not supported.", L"WARNING: Text is not supported"},
+      {L"Text ignored in incremental mode", L"Text ignored in incremental"},
+      {L"maxratio: 1.5  ratio: 0.25", L"maxratio: 1.5 ratio: 0.25"},
+      {L"Could not evaluate: @X", L"Could not evaluat: @X"},
+  };
+  const std::wstring words = L"N10 G01 X12.5 Y-3. F3000 T1 M06 (CUT) Z-1. I4.0 J-2.5 E7 W8 m9 C ";
+  // Without the characters that would complete a cut message.
+  const std::wstring rest = L" Z1 E7 W8 m9 C X12 Y3 F3000 T1 M06";
+  for (const auto& [message, cut] : cases)
+    for (size_t before = 0; before <= 40; ++before)
+      for (size_t after = 0; after <= 20; ++after) {
+        const std::wstring head = words.substr(0, before), tail = rest.substr(0, after);
+        EXPECT_TRUE(IsGenerationMessage(head + message + tail)) << Show(head + message + tail);
+        EXPECT_FALSE(IsGenerationMessage(head + cut + tail)) << Show(head + cut + tail);
+      }
+  // NC words alone of every length, with a character beyond ASCII in them.
+  for (size_t n = 0; n <= words.size(); ++n) {
+    std::wstring text = words.substr(0, n);
+    EXPECT_FALSE(IsGenerationMessage(text)) << Show(text);
+    if (n > 0) text[n / 2] = static_cast<wchar_t>(0x10043);
+    EXPECT_FALSE(IsGenerationMessage(text)) << Show(text);
+  }
+}
+
 // What the generation wrote as messages reaches standard error too, with
 // the file it is in and the count.
 TEST_F(HostJobTest, MessagesOfTheGenerationAreReportedWithTheirCount) {

@@ -274,3 +274,38 @@ TEST(PackedBuffers, BlocksReadFromTheDebugListAsFromCopies) {
 }
 
 }  // namespace
+
+TEST(PackedReader, ReadsTheSegmentTextsAsThePositionsDo) {
+  // Texts of 0 to 300 bytes over many blocks, read in turns with the writing
+  // (the reader reaching the end of the last block, which grows after it),
+  // through a reader and through positions alike.
+  CNCDebugMgr debug;
+  std::mt19937 rng(7);
+  std::vector<std::string> written;
+  std::optional<CPackedPos> first;
+  std::optional<CPackedReader> reader;
+  CPackedPos pos;
+  size_t read = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int burst = static_cast<int>(rng() % 200);
+    for (int k = 0; k < burst; ++k) {
+      std::string block(rng() % 301, 'a');
+      for (char& c : block) c = static_cast<char>('A' + rng() % 26);
+      const CPackedPos at = debug.AddSegmentBlock(block);
+      if (!first) {
+        first = at;
+        reader.emplace(at);
+        pos = at;
+      }
+      written.push_back(block + "\r\n");
+    }
+    const size_t upTo = read + (written.size() - read) * (rng() % 3) / 2;
+    for (; read < upTo; ++read) {
+      const std::string_view byReader = CNCDebugMgr::NextSegmentText(*debug.SharedBytes(), *reader);
+      const std::string_view byPos = CNCDebugMgr::NextSegmentText(*debug.SharedBytes(), pos);
+      ASSERT_EQ(byReader, written[read]) << read;
+      ASSERT_EQ(byPos, written[read]) << read;
+    }
+  }
+  EXPECT_GT(written.size(), 30000u);
+}
