@@ -3,6 +3,7 @@
 // sub-programs that decide which sub-programs the output contains.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -56,7 +57,8 @@ class CNCElementStore {
 // One program.
 // The elements of one program in the order added, in chunks of 64 KB: a
 // long program grows without copying its list into ever larger arrays, each
-// of them in fresh pages.
+// of them in fresh pages. The first chunk starts small and doubles up to the
+// full size, as most sub-programs hold a few elements.
 class CNCElementList {
  public:
   size_t size() const { return m_size; }
@@ -66,7 +68,11 @@ class CNCElementList {
   CNCData* back() const { return (*this)[m_size - 1]; }
   // The new last entry, set to p.
   CNCData*& emplace_back(CNCData* p) {
-    if ((m_size >> kShift) == m_chunks.size()) m_chunks.push_back(std::make_unique_for_overwrite<CNCData*[]>(kChunk));
+    if (m_size == m_firstRoom && m_size < kChunk) {
+      GrowFirst();
+    } else if ((m_size >> kShift) == m_chunks.size()) {
+      m_chunks.push_back(std::make_unique_for_overwrite<CNCData*[]>(kChunk));
+    }
     CNCData*& slot = m_chunks[m_size >> kShift][m_size & kMask];
     slot = p;
     ++m_size;
@@ -87,8 +93,20 @@ class CNCElementList {
   static constexpr size_t kShift = 13;
   static constexpr size_t kChunk = size_t{1} << kShift;  // pointers
   static constexpr size_t kMask = kChunk - 1;
+  static constexpr size_t kFirstRoom = 16;
+  void GrowFirst() {
+    const size_t room = m_firstRoom ? m_firstRoom * 2 : kFirstRoom;
+    auto first = std::make_unique_for_overwrite<CNCData*[]>(room);
+    if (m_size) std::copy(m_chunks[0].get(), m_chunks[0].get() + m_size, first.get());
+    if (m_chunks.empty())
+      m_chunks.push_back(std::move(first));
+    else
+      m_chunks[0] = std::move(first);
+    m_firstRoom = room;
+  }
   std::vector<std::unique_ptr<CNCData*[]>> m_chunks;
   size_t m_size = 0;
+  size_t m_firstRoom = 0;  // entries the first chunk holds; kChunk once it is whole
 };
 
 class CNCGeomData {

@@ -372,7 +372,9 @@ TEST(CompiledLines, TemplatesChangedBetweenGenerationsAreWrittenAsChanged) {
       WithTuning("examples/iso-gcode.tun", {}, {}, all)(fresh);
       fresh.GenerateOutput();
       EXPECT_EQ(again, gentest::TakeBuffers(fresh)) << "generation " << i + 1 << (compiled ? ", compiled" : "");
-      if (i > 0) EXPECT_NE(again, before) << "generation " << i + 1;
+      if (i > 0) {
+        EXPECT_NE(again, before) << "generation " << i + 1;
+      }
       before = again;
     }
   }

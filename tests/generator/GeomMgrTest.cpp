@@ -347,10 +347,18 @@ TEST(GeomMgr, ManyElementsReadBackAndAreReleased) {
       const CNCData* e = g.GetData(0, i);
       ASSERT_NE(e, nullptr);
       EXPECT_EQ(e->GetStartX(), i + 0.5 * job) << i;
-      if (i % 4 == 0) EXPECT_TRUE(e->IsLine());
-      if (i % 4 == 1) EXPECT_EQ(e->GetCenX(), i + 0.5 * job + 1) << i;
-      if (i % 4 == 2) EXPECT_EQ(e->GetText(), CString("text number ") + std::to_string(i).c_str());
-      if (i % 4 == 3) EXPECT_EQ(e->GetName(), CString("a sub-program of a long name ") + std::to_string(i % 7).c_str());
+      if (i % 4 == 0) {
+        EXPECT_TRUE(e->IsLine());
+      }
+      if (i % 4 == 1) {
+        EXPECT_EQ(e->GetCenX(), i + 0.5 * job + 1) << i;
+      }
+      if (i % 4 == 2) {
+        EXPECT_EQ(e->GetText(), CString("text number ") + std::to_string(i).c_str());
+      }
+      if (i % 4 == 3) {
+        EXPECT_EQ(e->GetName(), CString("a sub-program of a long name ") + std::to_string(i % 7).c_str());
+      }
     }
     for (int i = 0; i < 500; ++i) EXPECT_EQ(g.GetData(1, i)->GetStartX(), i);
     EXPECT_EQ(g.GetData(0, n), nullptr);
