@@ -163,6 +163,10 @@ class CTavrinMgr {
   static bool IsPlainTemplateText(const CString& text);
   void ScanBlockNumDirectives(const CString& text, BOOL* pSet);
   CString ApplyBlockNumDirective(CString word, BOOL* pSet);
+  // The block number of a line about to be written: raised to the next
+  // multiple of the increment when a directive set it, else advanced; *pOld
+  // becomes the number that was set.
+  void NumberLineBlock(BOOL bSet, int* pOld);
   CString AppendBlockDelimiter(CString text);
   CString BuildNWord();
   void AppendNWord(CString& out);

@@ -367,6 +367,21 @@ void CTavrinMgr::OutputTemplateLine(const CTemplateLine* line, BOOL bTerminate) 
   OutputTemplateLineOf(line, bTerminate, false);
 }
 
+void CTavrinMgr::NumberLineBlock(BOOL bSet, int* pOld) {
+  if (!m_strPendingBlock.IsEmpty() || !m_ctl.m_bBlockNumOn) return;
+  const int inc = m_ctl.m_nBlockInc;
+  if (bSet) {
+    // A set number is raised to the next multiple of the increment.
+    const int n = m_ctl.m_nBlockNum;
+    long long r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), static_cast<double>(inc)));
+    if (r < n) r += inc;
+    m_ctl.m_nBlockNum = qmr::SaturateToInt(static_cast<double>(r));
+    *pOld = n;
+  } else {
+    m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
+  }
+}
+
 void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate, bool bTuningLine) {
   if (line == nullptr) return;
   // The line's own text is read in place; only a comment is cut off a copy.
@@ -428,19 +443,7 @@ void CTavrinMgr::OutputTemplateLineOf(const CTemplateLine* line, BOOL bTerminate
     } else if (!plain) {
       ScanBlockNumDirectives(text, &bSet);
     }
-    if (m_strPendingBlock.IsEmpty() && m_ctl.m_bBlockNumOn) {
-      const int inc = m_ctl.m_nBlockInc;
-      if (bSet) {
-        // A set number is raised to the next multiple of the increment.
-        const int n = m_ctl.m_nBlockNum;
-        long long r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), static_cast<double>(inc)));
-        if (r < n) r += inc;
-        m_ctl.m_nBlockNum = qmr::SaturateToInt(static_cast<double>(r));
-        old = n;
-      } else {
-        m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
-      }
-    }
+    NumberLineBlock(bSet, &old);
     if (compiled != nullptr)
       ExpandCompiledInto(*this, text, *compiled, out);
     else
@@ -674,19 +677,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
     int old = m_ctl.m_nBlockNum;
     BOOL bSet = FALSE;
     for (const CString& word : prog.numbering) ApplyBlockNumDirective(word, &bSet);
-    if (m_strPendingBlock.IsEmpty() && m_ctl.m_bBlockNumOn) {
-      const int inc = m_ctl.m_nBlockInc;
-      if (bSet) {
-        // A set number is raised to the next multiple of the increment.
-        const int n = m_ctl.m_nBlockNum;
-        long long r = qmr::SaturateToInt(RoundToMultiple(static_cast<double>(n), static_cast<double>(inc)));
-        if (r < n) r += inc;
-        m_ctl.m_nBlockNum = qmr::SaturateToInt(static_cast<double>(r));
-        old = n;
-      } else {
-        m_ctl.AdvanceBlockNum(static_cast<UINT>(inc));
-      }
-    }
+    NumberLineBlock(bSet, &old);
     // The expansion, as ExpandCompiledInto makes it.
     if (!m_bExpandOverflow && m_nExpandWords <= kMaxExpandWords) {
       if (m_nExpandDepth >= kMaxExpandDepth) {
