@@ -31,6 +31,8 @@ double Trunc(double q) {
 const double qmr::detail::kDecimalSteps[17] = {1.0 / 1e0,  1.0 / 1e1,  1.0 / 1e2,  1.0 / 1e3,  1.0 / 1e4,  1.0 / 1e5,
                                                1.0 / 1e6,  1.0 / 1e7,  1.0 / 1e8,  1.0 / 1e9,  1.0 / 1e10, 1.0 / 1e11,
                                                1.0 / 1e12, 1.0 / 1e13, 1.0 / 1e14, 1.0 / 1e15, 1.0 / 1e16};
+const double qmr::detail::kDecimalScales[17] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                                1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
 double Pow10(double n) {
   if (n >= 0.0 && n <= 22.0 && n == Trunc(n)) return kPow10[static_cast<int>(n)];

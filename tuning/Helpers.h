@@ -22,6 +22,8 @@ inline constexpr int NDEC_INTEGER = 4545;
 namespace qmr::detail {
 // 1/10^n for n = 0 to 16.
 extern const double kDecimalSteps[17];
+// 10^n for n = 0 to 16, exact.
+extern const double kDecimalScales[17];
 // RoundToMultiple where v / step is not below 2^52 or not a number.
 double RoundToMultipleOfLargeQuotient(double v, double step);
 // 1/10^n for n above 16.
@@ -43,10 +45,25 @@ inline double RoundToMultiple(double v, double step) {
   return i * step;
 }
 // nDec < 0: v; else rounded to nDec decimals (4545: to an integer).
+// The result is the quotient v / step rounded to a whole number, times step.
+// v * 10^n is that quotient within a few of its units in the last place, so
+// where it stands clearly away from a half it rounds to the same whole number
+// without the division; near a half the division decides, as before.
 inline double RoundToDecimals(double v, int nDec) {
   if (nDec < 0) return v;
   const int n = nDec == NDEC_INTEGER ? 0 : nDec;
-  return RoundToMultiple(v, n <= 16 ? qmr::detail::kDecimalSteps[n] : qmr::detail::StepOfManyDecimals(n));
+  if (n > 16) return RoundToMultiple(v, qmr::detail::StepOfManyDecimals(n));
+  const double step = qmr::detail::kDecimalSteps[n];
+  const double q = v * qmr::detail::kDecimalScales[n];
+  const double a = std::fabs(q);
+  if (a < 0x1p51) {
+    // On the magnitude and without branches: which way a coordinate rounds
+    // is as good as random.
+    const double whole = static_cast<double>(static_cast<long long>(a));
+    const double f = a - whole;
+    if (std::fabs(f - 0.5) > a * 0x1p-50) return std::copysign(whole + static_cast<double>(f > 0.5), q) * step;
+  }
+  return RoundToMultiple(v, step);
 }
 // v * factor rounded to nDec decimals (4545: integer); a negative nDec rounds
 // to a power of ten (-1: multiples of 10).

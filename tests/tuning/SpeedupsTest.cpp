@@ -349,3 +349,57 @@ TEST(FormatNumberFast, WholeNumberFormsAgreeWithPrintf) {
 }
 
 }  // namespace
+
+// Rounding to decimals without the division must give the bits the division
+// gives: random values of every magnitude, values a few units in the last
+// place around every kind of half and whole step, decimal texts, signed
+// zeros, tiny, huge and non-numbers, at every number of decimals.
+TEST(RoundToDecimalsFast, SameBitsAsTheDivision) {
+  auto bits = [](double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  std::mt19937_64 rng(20261219);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> values = {0.0, -0.0, 5e-324, -5e-324, 1e-310, 0x1p51, -0x1p51, 0x1p52, 0x1p53, 1e300,
+                                -1e300, HUGE_VAL, -HUGE_VAL, std::nan(""), 2.675, -2.675, 0.5, -0.5, 1.5, 2.5};
+  for (int k = 0; k < 200000; ++k) {
+    const double mag = std::pow(10.0, -20.0 + 38.0 * unit(rng));
+    values.push_back((k % 2 ? -1.0 : 1.0) * mag * unit(rng));
+  }
+  std::uniform_int_distribution<long long> whole(-2000000000LL, 2000000000LL);
+  for (int n = 0; n <= 16; ++n) {
+    const double step = qmr::detail::kDecimalSteps[n];
+    for (int k = 0; k < 3000; ++k) {
+      const long long w = k < 100 ? k - 50 : whole(rng) >> (k % 20);
+      for (double base : {(static_cast<double>(w) + 0.5) * step, static_cast<double>(w) * step,
+                          (static_cast<double>(w) + 0.5) / qmr::detail::kDecimalScales[n]}) {
+        double up = base, down = base;
+        for (int j = 0; j < 6; ++j) {
+          values.push_back(up);
+          values.push_back(down);
+          up = std::nextafter(up, HUGE_VAL);
+          down = std::nextafter(down, -HUGE_VAL);
+        }
+      }
+    }
+  }
+  char text[64];
+  for (int k = 0; k < 20000; ++k) {
+    std::snprintf(text, sizeof text, "%lld.%05lld", whole(rng) >> 10, static_cast<long long>(k * 7919 % 100000));
+    values.push_back(std::strtod(text, nullptr));
+  }
+  for (int nDec : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, NDEC_INTEGER}) {
+    const double step = qmr::detail::kDecimalSteps[nDec == NDEC_INTEGER ? 0 : nDec];
+    for (double v : values) {
+      const double want = RoundToMultiple(v, step);
+      const double got = RoundToDecimals(v, nDec);
+      if (std::isnan(want)) {
+        ASSERT_TRUE(std::isnan(got)) << v << " " << nDec;
+        continue;
+      }
+      ASSERT_EQ(bits(got), bits(want)) << std::hexfloat << v << " to " << std::dec << nDec << " decimals";
+    }
+  }
+}
