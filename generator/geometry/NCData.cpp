@@ -59,8 +59,12 @@ void CNCLineData::Transform(const CTrans& t) {
   t.ScaleLength(m_dBridgeWidth, FALSE);
 }
 
+double CNCLineData::Direction(double xs, double ys, double xe, double ye) {
+  return NormalizeAngleHalfPeriod(Angle(xs, ys, xe, ye), FALSE);
+}
+
 double CNCLineData::GetStartAngle(BOOL bDegrees) const {
-  return InUnits(NormalizeAngleHalfPeriod(Angle(m_dStartX, m_dStartY, m_dEndX, m_dEndY), FALSE), bDegrees);
+  return InUnits(Direction(m_dStartX, m_dStartY, m_dEndX, m_dEndY), bDegrees);
 }
 
 // Arcs

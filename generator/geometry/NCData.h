@@ -118,6 +118,8 @@ class CNCLineData final : public CNCData {
   double GetDeltaY() const override { return m_dEndY - m_dStartY; }
   double GetStartAngle(BOOL bDegrees) const override;
   double GetEndAngle(BOOL bDegrees) const override { return GetStartAngle(bDegrees); }
+  // The direction of travel from (xs, ys) to (xe, ye) in radians, (-pi, pi].
+  static double Direction(double xs, double ys, double xe, double ye);
 
   int m_nLineType;
   int m_nType;  // the tool number

@@ -308,7 +308,7 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
     for (size_t i = 0; i < facets.size(); ++i) {
       CNCData* following = i + 1 < facets.size() ? facets[i + 1].get() : next;
       OutputLine(facets[i].get(), following, *t, bSmallArc);
-      m_ctl.m_dToolDir = m_ctl.m_curItem->GetEndAngle(FALSE);
+      m_ctl.m_dToolDir.SetToEndOf(m_ctl.m_curItem.Get());
       m_ctl.m_bToolDirSet = TRUE;
     }
     facets.clear();
@@ -327,7 +327,7 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
   }
 
   if (bCut) {
-    m_ctl.m_dToolDir = m_ctl.m_curItem->GetEndAngle(FALSE);
+    m_ctl.m_dToolDir.SetToEndOf(m_ctl.m_curItem.Get());
     m_ctl.m_bToolDirSet = TRUE;
   } else {
     m_ctl.m_dToolDir = 0.0;

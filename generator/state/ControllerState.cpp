@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "generator/geometry/ArcTransform.h"
 #include "platform/Numbers.h"
 #include "tuning/Helpers.h"
 #include "tuning/TavrinOpts.h"
@@ -42,6 +43,41 @@ bool SameSource(const CNCData* asked, const CNCData* made) {
 }
 
 }  // namespace
+
+void CToolDirection::SetToEndOf(const CNCData& e) {
+  switch (e.GetKind()) {
+    case CNCData::Kind::Line: {
+      const auto& l = static_cast<const CNCLineData&>(e);
+      m_at[0] = l.m_dStartX;
+      m_at[1] = l.m_dStartY;
+      m_at[2] = l.m_dEndX;
+      m_at[3] = l.m_dEndY;
+      m_pending = Pending::Line;
+      return;
+    }
+    case CNCData::Kind::Arc: {
+      const auto& a = static_cast<const CNCArcData&>(e);
+      m_at[0] = a.m_dEndX;
+      m_at[1] = a.m_dEndY;
+      m_at[2] = a.m_dCenX;
+      m_at[3] = a.m_dCenY;
+      m_pending = a.IsClockwise() ? Pending::ArcClockwise : Pending::ArcCounterClockwise;
+      return;
+    }
+    default:
+      *this = e.GetEndAngle(FALSE);
+      return;
+  }
+}
+
+double CToolDirection::Resolve() const {
+  if (m_pending == Pending::Line)
+    m_rad = CNCLineData::Direction(m_at[0], m_at[1], m_at[2], m_at[3]);
+  else
+    m_rad = ArcTravelAngle({m_at[0], m_at[1]}, {m_at[2], m_at[3]}, m_pending == Pending::ArcClockwise);
+  m_pending = Pending::None;
+  return m_rad;
+}
 
 CNCControllerState::CNCControllerState() = default;
 

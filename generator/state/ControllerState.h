@@ -11,6 +11,29 @@
 
 class CTavrinOpts;
 
+// The tool's direction in radians. Set to where an element ends it is worked
+// out when first read: only moves, lifts and rotation words ask, and the arc
+// tangent is a good part of what a plain line costs.
+class CToolDirection {
+ public:
+  CToolDirection& operator=(double rad) {
+    m_rad = rad;
+    m_pending = Pending::None;
+    return *this;
+  }
+  // e.GetEndAngle(FALSE), taken from the coordinates e has now.
+  void SetToEndOf(const CNCData& e);
+  operator double() const { return m_pending == Pending::None ? m_rad : Resolve(); }
+
+ private:
+  enum class Pending : unsigned char { None, Line, ArcClockwise, ArcCounterClockwise };
+  double Resolve() const;
+
+  mutable double m_rad = 0.0;
+  mutable Pending m_pending = Pending::None;
+  double m_at[4] = {};  // a line's start and end, an arc's end and centre
+};
+
 class CNCControllerState {
  public:
   CNCControllerState();
@@ -27,7 +50,7 @@ class CNCControllerState {
   double GetToolDir(BOOL bDegrees) const;
   CString GetCurProgName() const { return m_strProgName; }
 
-  double m_dToolDir = 0.0;
+  CToolDirection m_dToolDir;
   BOOL m_bToolDirSet = FALSE;
   int m_nMoveKind = -1;
   int m_nTile = 0;

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "generator/geometry/NCData.h"
@@ -71,6 +73,33 @@ TEST(ControllerState, ToolDirectionInDegrees) {
   ctl.m_bToolDirSet = TRUE;
   EXPECT_NEAR(ctl.GetToolDir(TRUE), 90.0, 1e-12);
   EXPECT_DOUBLE_EQ(ctl.GetToolDir(FALSE), M_PI / 2);
+}
+
+// The direction taken from an element's end is its end angle to the bit,
+// read after the element has changed or gone.
+TEST(ControllerState, ToolDirectionFromAnElementsEndIsItsEndAngle) {
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<std::unique_ptr<CNCData>> elems;
+  elems.push_back(std::make_unique<CNCLineData>(1, 0, 0.0, 1.25, -3.5, -7.125, 2.0, 0.0, 0));
+  elems.push_back(std::make_unique<CNCLineData>(1, 0, 0.0, 4.0, 4.0, 4.0, 4.0, 0.0, 0));  // no length
+  elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0));
+  elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0.0, -10.0, 0.0, 0));
+  elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, -3.0, 4.0, -3.0, -4.0, 0.0, 0.0, -5.0, 0.0, 0));
+  for (auto& e : elems) {
+    const double expected = e->GetEndAngle(FALSE);
+    CToolDirection dir;
+    dir = 1.0;
+    dir.SetToEndOf(*e);
+    CTrans t;
+    t.m_dAngle = 0.7;
+    t.m_dOffX = 3.0;
+    e->Transform(t);  // the copy the direction was taken from moves on
+    e.reset();
+    EXPECT_TRUE(same(dir, expected)) << static_cast<double>(dir) << " " << expected;
+    EXPECT_TRUE(same(dir, expected));  // read twice, the same
+    dir = -0.5;                        // set anew, the pending end is forgotten
+    EXPECT_EQ(static_cast<double>(dir), -0.5);
+  }
 }
 
 TEST(ControllerState, SetCurItemsShiftsOnlyLinesAndArcsByTheirToolOffset) {
