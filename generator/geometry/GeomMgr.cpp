@@ -114,6 +114,8 @@ void CNCGeomMgr::RemoveAll() {
   m_arrIncludes.clear();
   m_includeIndex.clear();
   m_nIndexedIncludes = 0;
+  m_programIndex.clear();
+  m_nIndexedPrograms = 0;
 }
 
 // Queries
@@ -125,9 +127,16 @@ CNCGeomData* CNCGeomMgr::GetGeomData(int i) const { return At(m_arrGeomData, i);
 const CIncludeInfo* CNCGeomMgr::GetInclude(int v) const { return At(m_arrIncludes, v); }
 
 int CNCGeomMgr::FindGeomData(const CString& name) const {
-  for (size_t i = 0; i < m_arrGeomData.size(); ++i)
-    if (m_arrGeomData[i] && m_arrGeomData[i]->m_strName == name) return static_cast<int>(i);
-  return -1;
+  if (m_nIndexedPrograms > m_arrGeomData.size()) {
+    m_programIndex.clear();
+    m_nIndexedPrograms = 0;
+  }
+  for (; m_nIndexedPrograms < m_arrGeomData.size(); ++m_nIndexedPrograms)
+    if (const CNCGeomData* g = m_arrGeomData[m_nIndexedPrograms].get())
+      m_programIndex.emplace(g->m_strName.str(), static_cast<int>(m_nIndexedPrograms));
+  // Programs keep the name they were started with.
+  const auto it = m_programIndex.find(name.str());
+  return it == m_programIndex.end() ? -1 : it->second;
 }
 
 CString CNCGeomMgr::GetGeomDataName(int i) const {

@@ -210,4 +210,7 @@ class CNCGeomMgr {
   // names never match, and a layout may place thousands of sub-programs.
   mutable std::unordered_map<std::string, std::vector<int>> m_includeIndex;
   mutable size_t m_nIndexedIncludes = 0;
+  // The first program of each name, asked for at every placement.
+  mutable std::unordered_map<std::string, int> m_programIndex;
+  mutable size_t m_nIndexedPrograms = 0;
 };

@@ -128,6 +128,15 @@ TEST(GeomMgr, NameLookupsFindTheFirst) {
   EXPECT_EQ(g.FindGeomData("s"), 3);
   EXPECT_EQ(g.FindGeomData("X"), -1);
   EXPECT_EQ(g.FindGeomData(""), -1);
+  // Programs started after a lookup are found, and none after a clear.
+  g.StartSub("X", 4, 4, 1, 1);
+  g.StartSub("S", 5, 5, 1, 1);
+  EXPECT_EQ(g.FindGeomData("X"), 4);
+  EXPECT_EQ(g.FindGeomData("S"), 1);
+  g.RemoveAll();
+  EXPECT_EQ(g.FindGeomData("S"), -1);
+  g.StartMain("X", 0, 0, 1, 1);
+  EXPECT_EQ(g.FindGeomData("X"), 0);
 }
 
 TEST(GeomMgr, VariantsShareWithinATenThousandthOfARadian) {
