@@ -1,6 +1,7 @@
 #include "generator/geometry/GeomMgr.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "tuning/Helpers.h"
 
@@ -75,12 +76,17 @@ void CNCGeomMgr::Append(Args&&... args) {
   if (!g) return;
   // The place in the list first, so that every element made is listed.
   CNCData*& slot = g->m_arrData.emplace_back(nullptr);
+  constexpr bool kNumbersOnly = std::is_same_v<T, CNCLineData> || std::is_same_v<T, CNCArcData>;
+  const size_t listed = g->m_withStrings.size();
   try {
+    if constexpr (!kNumbersOnly) g->m_withStrings.push_back(nullptr);
     slot = m_store.Make<T>(std::forward<Args>(args)...);
   } catch (...) {
     g->m_arrData.pop_back();
+    g->m_withStrings.resize(listed);
     throw;
   }
+  if constexpr (!kNumbersOnly) g->m_withStrings.back() = slot;
 }
 
 void CNCGeomMgr::AddLine(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
@@ -105,10 +111,11 @@ void CNCGeomMgr::AddInclude(const CString& name, double x, double y, double x2, 
 }
 
 void CNCGeomMgr::RemoveAll() {
-  // The programs list their elements; the store holds them.
+  // The store holds the elements. Lines and arcs are numbers only: their
+  // storage goes with it, without a pass over them.
   for (const auto& prog : m_arrGeomData)
     if (prog)
-      prog->m_arrData.ForEach([](CNCData* item) { item->~CNCData(); });
+      for (CNCData* item : prog->m_withStrings) item->~CNCData();
   m_arrGeomData.clear();
   m_store.Release();
   m_arrIncludes.clear();
@@ -269,9 +276,8 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
   // variants with their marks.
   for (const auto& prog : m_arrGeomData) {
     if (!prog) continue;
-    for (size_t j = 0; j < prog->m_arrData.size(); ++j) {
-      CNCData* item = prog->m_arrData[j];
-      if (!item || item->GetKind() != CNCData::Kind::Include) continue;
+    for (CNCData* item : prog->m_withStrings) {
+      if (item->GetKind() != CNCData::Kind::Include) continue;
       auto* inc = static_cast<CNCIncludeData*>(item);
       CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
       if (FindInclude(&info, bIgnoreRot, bIgnoreMirror) < 0) {

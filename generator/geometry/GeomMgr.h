@@ -116,6 +116,9 @@ class CNCGeomData {
   virtual ~CNCGeomData() = default;
 
   CNCElementList m_arrData;  // in the order added, in the manager's store
+  // Those of them that hold more than numbers (texts, placements), in the
+  // same order: only they are looked at again for variants and destroyed.
+  std::vector<CNCData*> m_withStrings;
   CString m_strName;               // found case-sensitively by includes
   double m_dCenX, m_dCenY;         // reference point, mm
   int m_nSide;                     // nonzero: inside
