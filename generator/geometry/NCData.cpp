@@ -27,9 +27,8 @@ double CNCData::GetSubtendedAngle(BOOL) const { return 0.0; }
 
 CNCLineData::CNCLineData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye,
                          double bridgeWidth, int bridgeNum)
-    : CNCData(Kind::Line),
+    : CNCData(Kind::Line, type),
       m_nLineType(lineType),
-      m_nType(type),
       m_nBridgeNum(bridgeNum),
       m_dCutWidth(cutWidth),
       m_dStartX(xs),
@@ -71,9 +70,8 @@ double CNCLineData::GetStartAngle(BOOL bDegrees) const {
 
 CNCArcData::CNCArcData(int type, int lineType, double cutWidth, double xs, double ys, double xe, double ye, double xc,
                        double yc, double radius, double bridgeWidth, int bridgeNum)
-    : CNCData(Kind::Arc),
+    : CNCData(Kind::Arc, type),
       m_nLineType(lineType),
-      m_nType(type),
       m_nBridgeNum(bridgeNum),
       m_dCutWidth(cutWidth),
       m_dStartX(xs),
@@ -198,8 +196,7 @@ BOOL CNCArcData::IsFullCircle() const {
 
 CNCTextData::CNCTextData(int type, int lineType, double x1, double y1, double x2, double y2, double len1,
                          double rotation, double ang2, double len2, double height, const CString& text)
-    : CNCData(Kind::Text),
-      m_nType(type),
+    : CNCData(Kind::Text, type),
       m_nLineType(lineType),
       m_dHeight(height),
       m_dX1(x1),

@@ -36,10 +36,12 @@ class CNCData {
   // bit for bit, so that both transform to the same copy.
   virtual BOOL IsSameElement(const CNCData& o) const = 0;
 
-  virtual BOOL IsLine() const { return FALSE; }
-  virtual BOOL IsArc() const { return FALSE; }
-  virtual BOOL IsText() const { return FALSE; }
-  virtual BOOL IsInclude() const { return FALSE; }
+  // The class from the kind, without a call: which class comes next is as
+  // good as random in a layout.
+  BOOL IsLine() const { return m_kind == Kind::Line ? TRUE : FALSE; }
+  BOOL IsArc() const { return m_kind == Kind::Arc ? TRUE : FALSE; }
+  BOOL IsText() const { return m_kind == Kind::Text ? TRUE : FALSE; }
+  BOOL IsInclude() const { return m_kind == Kind::Include ? TRUE : FALSE; }
   virtual double GetStartX() const { return 0.0; }
   virtual double GetStartY() const { return 0.0; }
   virtual double GetEndX() const { return 0.0; }
@@ -50,7 +52,8 @@ class CNCData {
   virtual int GetLineType() const { return 0; }
   virtual BOOL IsClockwise() const { return FALSE; }
   virtual BOOL IsMinorArc() const { return FALSE; }
-  virtual int GetType() const { return 0; }
+  // The tool number of a line, an arc or a text; 0 for the others.
+  int GetType() const { return m_nType; }
   virtual int GetBridgeNum() const { return 0; }
   virtual double GetBridgeWidth() const { return 0.0; }
   virtual double GetDeltaX() const { return 0.0; }
@@ -73,12 +76,15 @@ class CNCData {
   virtual BOOL GetMirrorY() const { return FALSE; }
 
  protected:
-  explicit CNCData(Kind kind) : m_kind(kind) {}
+  explicit CNCData(Kind kind, int type = 0) : m_kind(kind), m_nType(type) {}
   CNCData(const CNCData&) = default;
   CNCData& operator=(const CNCData&) = default;
 
  private:
   Kind m_kind;
+
+ public:
+  int m_nType;  // the tool number: asked of every element, so read without a call
 };
 
 // Stands in for "no element": answers every query with 0, 0.0 or "".
@@ -104,14 +110,12 @@ class CNCLineData final : public CNCData {
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
-  BOOL IsLine() const override { return TRUE; }
   double GetStartX() const override { return m_dStartX; }
   double GetStartY() const override { return m_dStartY; }
   double GetEndX() const override { return m_dEndX; }
   double GetEndY() const override { return m_dEndY; }
   double GetCutWidth() const override { return m_dCutWidth; }
   int GetLineType() const override { return m_nLineType; }
-  int GetType() const override { return m_nType; }
   int GetBridgeNum() const override { return m_nBridgeNum; }
   double GetBridgeWidth() const override { return m_dBridgeWidth; }
   double GetDeltaX() const override { return m_dEndX - m_dStartX; }
@@ -122,7 +126,6 @@ class CNCLineData final : public CNCData {
   static double Direction(double xs, double ys, double xe, double ye);
 
   int m_nLineType;
-  int m_nType;  // the tool number
   int m_nBridgeNum;
   double m_dCutWidth;
   double m_dStartX, m_dStartY;
@@ -144,7 +147,6 @@ class CNCArcData final : public CNCData {
   // Compares the host-given fields, the ones a clone keeps.
   BOOL IsSameElement(const CNCData& o) const override;
 
-  BOOL IsArc() const override { return TRUE; }
   double GetStartX() const override { return m_dStartX; }
   double GetStartY() const override { return m_dStartY; }
   double GetEndX() const override { return m_dEndX; }
@@ -155,7 +157,6 @@ class CNCArcData final : public CNCData {
   int GetLineType() const override { return m_nLineType; }
   BOOL IsClockwise() const override { return m_dRadius > 0.0 ? TRUE : FALSE; }
   BOOL IsMinorArc() const override { return GetSubtendedAngle(TRUE) <= 180.0 ? TRUE : FALSE; }
-  int GetType() const override { return m_nType; }
   int GetBridgeNum() const override { return m_nBridgeNum; }
   double GetBridgeWidth() const override { return m_dBridgeWidth; }
   double GetDeltaX() const override { return m_dEndX - m_dStartX; }
@@ -175,7 +176,6 @@ class CNCArcData final : public CNCData {
   void TransformLargeArc(const CTrans& t);
 
   int m_nLineType;
-  int m_nType;
   int m_nBridgeNum;  // the integers together, without padding between them
   double m_dCutWidth;
   double m_dStartX, m_dStartY;
@@ -203,13 +203,11 @@ class CNCTextData final : public CNCData {
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
-  BOOL IsText() const override { return TRUE; }
   double GetStartX() const override { return m_dX1; }
   double GetStartY() const override { return m_dY1; }
   double GetEndX() const override { return m_dX2; }
   double GetEndY() const override { return m_dY2; }
   int GetLineType() const override { return m_nLineType; }
-  int GetType() const override { return m_nType; }
   double GetDeltaX() const override { return m_dX2 - m_dX1; }
   double GetDeltaY() const override { return m_dY2 - m_dY1; }
   double GetTextHeight() const override { return m_dHeight; }
@@ -219,7 +217,6 @@ class CNCTextData final : public CNCData {
   double GetTextLen1() const override { return m_dLen1; }
   CString GetText() const override { return m_strText; }
 
-  int m_nType;
   int m_nLineType;
   double m_dHeight;
   double m_dX1, m_dY1;
@@ -244,7 +241,6 @@ class CNCIncludeData final : public CNCData {
   void Transform(const CTrans& t) override;
   BOOL IsSameElement(const CNCData& o) const override;
 
-  BOOL IsInclude() const override { return TRUE; }
   double GetStartX() const override { return m_dX; }
   double GetStartY() const override { return m_dY; }
   // The second point answers as the centre; the delta is twice it.
