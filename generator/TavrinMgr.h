@@ -245,6 +245,10 @@ class CTavrinMgr {
 
   // ---- element output and tool sequencing (MgrElementOutput.cpp)
   void OutputLine(CNCData* line, CNCData* next, const CTrans& trans, BOOL bFacet);
+  // The tool of a line has a prefix; else the error is reported.
+  BOOL LineHasTool(const CNCData& line);
+  // OutputLine after its items are set.
+  void OutputCurLine(BOOL bFacet);
   void OutputArc(CNCData* arc, CNCData* next, const CTrans& trans);
   void OutputSingleArc();
   void OutputText(CNCData* text, CNCData* next, const CTrans& trans);

@@ -54,12 +54,18 @@ int QuarterRoundedDown(int n) { return n >= 0 ? n / 4 : -((-(n + 1)) / 4) - 1; }
 }  // namespace
 
 void CTavrinMgr::OutputLine(CNCData* line, CNCData* next, const CTrans& trans, BOOL bFacet) {
-  if (line == nullptr) return;
-  if (ToolPrefixOf(line->GetType(), TRUE).IsEmpty()) {
-    ReportError(TypeMessage(IDS_LINE_TYPE_NO_TOOL, line->GetType()));
-    return;
-  }
+  if (line == nullptr || !LineHasTool(*line)) return;
   m_ctl.SetCurItems(&m_opts, line, next, trans);
+  OutputCurLine(bFacet);
+}
+
+BOOL CTavrinMgr::LineHasTool(const CNCData& line) {
+  if (!ToolPrefixOf(line.GetType(), TRUE).IsEmpty()) return TRUE;
+  ReportError(TypeMessage(IDS_LINE_TYPE_NO_TOOL, line.GetType()));
+  return FALSE;
+}
+
+void CTavrinMgr::OutputCurLine(BOOL bFacet) {
   ChangeTool();
   if (!m_opts.IsStartEndOnBlock()) OutputMove(TMPL_Move_, &m_moveSlot);
   if (IsLiftNeeded(bFacet)) ToolOff(FALSE, FALSE);

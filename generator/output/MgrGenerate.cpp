@@ -313,10 +313,10 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
     }
     facets.clear();
   } else {
-    // The element classes are final and each one alone answers its own
-    // question: the answer is its exact type, without comparing type names.
     if (cur->IsLine()) {
-      OutputLine(cur, next, *t, FALSE);
+      // OutputLine(cur, next, *t, FALSE), but the items are set from these
+      // very arguments above: setting them again would only compare them.
+      if (LineHasTool(*cur)) OutputCurLine(FALSE);
     } else if (cur->IsArc()) {
       OutputArc(cur, next, *t);
     } else if (cur->IsText()) {
