@@ -114,7 +114,8 @@ void CNCControllerState::SetTransUsed(const CTrans& t, const COffsets* used) {
   }
 }
 
-std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
+// Inline: called for every element, twice.
+[[gnu::always_inline]] inline std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
   const int kind = SpareKind(from);
   if (kind >= 0) {
     CSpares& spares = m_spares[kind];
@@ -123,7 +124,7 @@ std::unique_ptr<CNCData> CNCControllerState::CloneOf(const CNCData& from) {
   return from.Clone();
 }
 
-void CNCControllerState::Keep(std::unique_ptr<CNCData>& p) {
+[[gnu::always_inline]] inline void CNCControllerState::Keep(std::unique_ptr<CNCData>& p) {
   const int kind = SpareKind(*p);
   if (kind >= 0) {
     CSpares& spares = m_spares[kind];
