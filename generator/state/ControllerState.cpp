@@ -124,6 +124,12 @@ void CNCControllerState::SetTransUsed(const CTrans& t, const COffsets* used) {
   return from.Clone();
 }
 
+[[gnu::always_inline]] inline std::unique_ptr<CNCData> CNCControllerState::CopyOf(const CNCData& from,
+                                                                                std::unique_ptr<CNCData>& into) {
+  if (into && into->GetKind() == from.GetKind() && from.CloneInto(*into)) return std::move(into);
+  return CloneOf(from);
+}
+
 [[gnu::always_inline]] inline void CNCControllerState::Keep(std::unique_ptr<CNCData>& p) {
   const int kind = SpareKind(*p);
   if (kind >= 0) {
@@ -166,7 +172,7 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   // The sources first. The arguments never point into the source clones, so
   // the old ones make the new; they may be the held copies or the copy set
   // aside, which are retired only once both sources are made.
-  Retire(m_made.cur);
+  std::unique_ptr<CNCData> oldCur = std::move(m_made.cur);
   std::unique_ptr<CNCData> oldNext = std::move(m_made.next);
   std::unique_ptr<CNCData> curCopy;
   if (nextIsCur) {
@@ -180,7 +186,10 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   } else {
     m_made.cur = cur ? CloneOf(*cur) : nullptr;
   }
-  m_made.next = next ? CloneOf(*next) : nullptr;
+  // The old current source becomes the new next one when of its class: the
+  // usual case, without a round through the spares.
+  m_made.next = next ? CopyOf(*next, oldCur) : nullptr;
+  Retire(oldCur);
 
   // The copy of the element that was next and is not taken now is set aside:
   // a placement writes its call points in between, after which that element
@@ -196,7 +205,8 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
     m_aside.optsVersion = m_made.optsVersion;
   }
   Retire(oldNext);
-  Retire(m_curItem.m_pData);
+  // And the old current copy the new next copy.
+  std::unique_ptr<CNCData> oldCurCopy = std::move(m_curItem.m_pData);
   Retire(m_nextItem.m_pData);
   if (!curCopy && m_made.cur) {
     curCopy = CloneOf(*m_made.cur);
@@ -204,9 +214,10 @@ void CNCControllerState::SetCurItems(CTavrinOpts* opts, const CNCData* cur, cons
   }
   std::unique_ptr<CNCData> nextCopy;
   if (m_made.next) {
-    nextCopy = CloneOf(*m_made.next);
+    nextCopy = CopyOf(*m_made.next, oldCurCopy);
     m_made.nextUsed = TransformWithToolOffset(opts, *nextCopy, t);
   }
+  Retire(oldCurCopy);
 
   m_curItem.SetOwned(std::move(curCopy));
   m_nextItem.SetOwned(std::move(nextCopy));
