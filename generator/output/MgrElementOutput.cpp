@@ -279,7 +279,7 @@ void CTavrinMgr::OutputMove(const CString& tmplName, CTemplateSlot* slot) {
     OutputTemplate(tmplName);
   m_ctl.m_dLastX = sx;
   m_ctl.m_dLastY = sy;
-  m_ctl.m_dToolDir = cur.GetStartAngle(FALSE);
+  m_ctl.m_dToolDir.SetToStartOf(cur);
   m_ctl.m_bToolDirSet = TRUE;
   m_ctl.m_nMoveKind = -1;
 }

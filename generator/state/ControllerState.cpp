@@ -44,7 +44,7 @@ bool SameSource(const CNCData* asked, const CNCData* made) {
 
 }  // namespace
 
-void CToolDirection::SetToEndOf(const CNCData& e) {
+void CToolDirection::SetTo(const CNCData& e, bool atStart) {
   switch (e.GetKind()) {
     case CNCData::Kind::Line: {
       const auto& l = static_cast<const CNCLineData&>(e);
@@ -57,15 +57,15 @@ void CToolDirection::SetToEndOf(const CNCData& e) {
     }
     case CNCData::Kind::Arc: {
       const auto& a = static_cast<const CNCArcData&>(e);
-      m_at[0] = a.m_dEndX;
-      m_at[1] = a.m_dEndY;
+      m_at[0] = atStart ? a.m_dStartX : a.m_dEndX;
+      m_at[1] = atStart ? a.m_dStartY : a.m_dEndY;
       m_at[2] = a.m_dCenX;
       m_at[3] = a.m_dCenY;
       m_pending = a.IsClockwise() ? Pending::ArcClockwise : Pending::ArcCounterClockwise;
       return;
     }
     default:
-      *this = e.GetEndAngle(FALSE);
+      *this = atStart ? e.GetStartAngle(FALSE) : e.GetEndAngle(FALSE);
       return;
   }
 }

@@ -22,16 +22,19 @@ class CToolDirection {
     return *this;
   }
   // e.GetEndAngle(FALSE), taken from the coordinates e has now.
-  void SetToEndOf(const CNCData& e);
+  void SetToEndOf(const CNCData& e) { SetTo(e, false); }
+  // e.GetStartAngle(FALSE), likewise.
+  void SetToStartOf(const CNCData& e) { SetTo(e, true); }
   operator double() const { return m_pending == Pending::None ? m_rad : Resolve(); }
 
  private:
   enum class Pending : unsigned char { None, Line, ArcClockwise, ArcCounterClockwise };
+  void SetTo(const CNCData& e, bool atStart);
   double Resolve() const;
 
   mutable double m_rad = 0.0;
   mutable Pending m_pending = Pending::None;
-  double m_at[4] = {};  // a line's start and end, an arc's end and centre
+  double m_at[4] = {};  // a line's start and end, an arc's end (or start) and centre
 };
 
 class CNCControllerState {

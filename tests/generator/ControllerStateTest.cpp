@@ -75,8 +75,8 @@ TEST(ControllerState, ToolDirectionInDegrees) {
   EXPECT_DOUBLE_EQ(ctl.GetToolDir(FALSE), M_PI / 2);
 }
 
-// The direction taken from an element's end is its end angle to the bit,
-// read after the element has changed or gone.
+// The direction taken from an element's end (start) is its end (start)
+// angle to the bit, read after the element has changed or gone.
 TEST(ControllerState, ToolDirectionFromAnElementsEndIsItsEndAngle) {
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   std::vector<std::unique_ptr<CNCData>> elems;
@@ -85,20 +85,23 @@ TEST(ControllerState, ToolDirectionFromAnElementsEndIsItsEndAngle) {
   elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0));
   elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, 10.0, 0.0, 0.0, 10.0, 0.0, 0.0, -10.0, 0.0, 0));
   elems.push_back(std::make_unique<CNCArcData>(1, 0, 0.0, -3.0, 4.0, -3.0, -4.0, 0.0, 0.0, -5.0, 0.0, 0));
+  elems.push_back(std::make_unique<CNCIncludeData>("P", 1.0, 2.0, 0.0, 0.0, 0.5, 0, 0));
   for (auto& e : elems) {
-    const double expected = e->GetEndAngle(FALSE);
-    CToolDirection dir;
-    dir = 1.0;
-    dir.SetToEndOf(*e);
+    const double atEnd = e->GetEndAngle(FALSE), atStart = e->GetStartAngle(FALSE);
+    CToolDirection end, start;
+    end = 1.0;
+    end.SetToEndOf(*e);
+    start.SetToStartOf(*e);
     CTrans t;
     t.m_dAngle = 0.7;
     t.m_dOffX = 3.0;
     e->Transform(t);  // the copy the direction was taken from moves on
     e.reset();
-    EXPECT_TRUE(same(dir, expected)) << static_cast<double>(dir) << " " << expected;
-    EXPECT_TRUE(same(dir, expected));  // read twice, the same
-    dir = -0.5;                        // set anew, the pending end is forgotten
-    EXPECT_EQ(static_cast<double>(dir), -0.5);
+    EXPECT_TRUE(same(end, atEnd)) << static_cast<double>(end) << " " << atEnd;
+    EXPECT_TRUE(same(end, atEnd));  // read twice, the same
+    EXPECT_TRUE(same(start, atStart)) << static_cast<double>(start) << " " << atStart;
+    end = -0.5;  // set anew, the pending end is forgotten
+    EXPECT_EQ(static_cast<double>(end), -0.5);
   }
 }
 
