@@ -250,6 +250,9 @@ class CTavrinMgr {
   // OutputLine after its items are set.
   void OutputCurLine(BOOL bFacet);
   void OutputArc(CNCData* arc, CNCData* next, const CTrans& trans);
+  // OutputArc; with bItemsSet the current items were set from these very
+  // arguments, and nothing changed them since.
+  void OutputArcOfItems(CNCData* arc, CNCData* next, const CTrans& trans, BOOL bItemsSet);
   void OutputSingleArc();
   void OutputText(CNCData* text, CNCData* next, const CTrans& trans);
   void ChangeTool();

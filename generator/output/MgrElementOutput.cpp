@@ -77,7 +77,9 @@ void CTavrinMgr::OutputCurLine(BOOL bFacet) {
   FlyPostCheck();
 }
 
-void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
+void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) { OutputArcOfItems(arc, next, trans, FALSE); }
+
+void CTavrinMgr::OutputArcOfItems(CNCData* arc, CNCData* next, const CTrans& trans, BOOL bItemsSet) {
   if (arc == nullptr) return;
   if (ToolPrefixOf(arc->GetType(), TRUE).IsEmpty()) {
     ReportError(TypeMessage(IDS_ARC_TYPE_NO_TOOL, arc->GetType()));
@@ -89,12 +91,14 @@ void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
   if (IsHeldCopy(m_ctl, arc)) {
     arcKeep = arc->Clone();
     arc = arcKeep.get();
+    bItemsSet = FALSE;
   }
   if (IsHeldCopy(m_ctl, next)) {
     nextKeep = next->Clone();
     next = nextKeep.get();
+    bItemsSet = FALSE;
   }
-  m_ctl.SetCurItems(&m_opts, arc, next, trans);
+  if (!bItemsSet) m_ctl.SetCurItems(&m_opts, arc, next, trans);
   const CNCData& c = m_ctl.m_curItem.Get();
   const double resX = CoincidenceResolution(m_ctl.m_trans.m_nDecX);
   const double resY = CoincidenceResolution(m_ctl.m_trans.m_nDecY);

@@ -318,7 +318,7 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
       // very arguments above: setting them again would only compare them.
       if (LineHasTool(*cur)) OutputCurLine(FALSE);
     } else if (cur->IsArc()) {
-      OutputArc(cur, next, *t);
+      OutputArcOfItems(cur, next, *t, TRUE);  // likewise
     } else if (cur->IsText()) {
       OutputText(cur, next, *t);
     } else if (cur->IsInclude()) {
