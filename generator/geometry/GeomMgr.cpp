@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+constexpr size_t kLookAhead = 8;
 
 // Indices are tested as unsigned numbers, so negative ones are out of range.
 template <class T>
@@ -276,7 +277,12 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
   // variants with their marks.
   for (const auto& prog : m_arrGeomData) {
     if (!prog) continue;
-    for (CNCData* item : prog->m_withStrings) {
+    const std::vector<CNCData*>& listed = prog->m_withStrings;
+    for (size_t k = 0; k < listed.size(); ++k) {
+      // The placements lie far apart in the store, long since out of the
+      // cache: the next ones are asked for while this one is looked up.
+      if (k + kLookAhead < listed.size()) __builtin_prefetch(listed[k + kLookAhead]);
+      CNCData* item = listed[k];
       if (item->GetKind() != CNCData::Kind::Include) continue;
       auto* inc = static_cast<CNCIncludeData*>(item);
       CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
