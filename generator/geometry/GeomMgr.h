@@ -119,10 +119,10 @@ class CNCGeomData {
   // Those of them that hold more than numbers (texts, placements), in the
   // same order: only they are looked at again for variants and destroyed.
   std::vector<CNCData*> m_withStrings;
-  CString m_strName;               // found case-sensitively by includes
-  double m_dCenX, m_dCenY;         // reference point, mm
-  int m_nSide;                     // nonzero: inside
-  int m_nGrain;                    // nonzero: horizontal
+  CString m_strName;        // found case-sensitively by includes
+  double m_dCenX, m_dCenY;  // reference point, mm
+  int m_nSide;              // nonzero: inside
+  int m_nGrain;             // nonzero: horizontal
 };
 
 // One include variant.

@@ -77,7 +77,9 @@ void CTavrinMgr::OutputCurLine(BOOL bFacet) {
   FlyPostCheck();
 }
 
-void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) { OutputArcOfItems(arc, next, trans, FALSE); }
+void CTavrinMgr::OutputArc(CNCData* arc, CNCData* next, const CTrans& trans) {
+  OutputArcOfItems(arc, next, trans, FALSE);
+}
 
 void CTavrinMgr::OutputArcOfItems(CNCData* arc, CNCData* next, const CTrans& trans, BOOL bItemsSet) {
   if (arc == nullptr) return;

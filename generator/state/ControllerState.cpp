@@ -119,13 +119,14 @@ void CNCControllerState::SetTransUsed(const CTrans& t, const COffsets* used) {
   const int kind = SpareKind(from);
   if (kind >= 0) {
     CSpares& spares = m_spares[kind];
-    if (spares.count > 0 && from.CloneInto(*spares.items[spares.count - 1])) return std::move(spares.items[--spares.count]);
+    if (spares.count > 0 && from.CloneInto(*spares.items[spares.count - 1]))
+      return std::move(spares.items[--spares.count]);
   }
   return from.Clone();
 }
 
 [[gnu::always_inline]] inline std::unique_ptr<CNCData> CNCControllerState::CopyOf(const CNCData& from,
-                                                                                std::unique_ptr<CNCData>& into) {
+                                                                                  std::unique_ptr<CNCData>& into) {
   if (into && into->GetKind() == from.GetKind() && from.CloneInto(*into)) return std::move(into);
   return CloneOf(from);
 }
