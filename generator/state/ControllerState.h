@@ -137,8 +137,8 @@ class CNCControllerState {
   // The copy set aside was made with t under the tuning as it is.
   bool AsideFits(const CTavrinOpts* opts, const CTrans& t) const;
   std::unique_ptr<CNCData> CloneOf(const CNCData& from);
-  // CloneOf(from), made in into's object when it is of from's class (into
-  // is null then).
+  // CloneOf(from), made in into's object when it is of from's class; into
+  // is then null.
   std::unique_ptr<CNCData> CopyOf(const CNCData& from, std::unique_ptr<CNCData>& into);
   // Keeps p's object as a spare (or frees it); p is null after. Half the
   // calls find nothing to keep, so that test is made where it is called.
