@@ -134,6 +134,8 @@ class CTavrinMgr {
   bool CompileNestedText(const CString& key, std::vector<CLineStep>& steps, int& words);
   // Those steps written, counted as the words of a nested expansion.
   void PutNestedSteps(const std::vector<CLineStep>& steps, const CLineProgram& prog, CBlockBuffer& out);
+  // The number of the current tool, when there is one.
+  void PutToolId(CBlockBuffer& out);
   void WriteLineProgram(const CLineProgram& prog, BOOL bTerminate);
   // False: every line takes the general path (tests compare the two).
   bool m_bCompileLines = true;

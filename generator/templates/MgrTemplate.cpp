@@ -629,6 +629,12 @@ bool CTavrinMgr::CompileNestedText(const CString& key, std::vector<CLineStep>& s
   return true;
 }
 
+void CTavrinMgr::PutToolId(CBlockBuffer& out) {
+  if (m_out.m_nCurTool < 1) return;
+  char* p = out.Room(16);
+  out.Commit(p + FormatIntText(p, m_out.m_nCurTool));
+}
+
 void CTavrinMgr::PutNestedSteps(const std::vector<CLineStep>& steps, const CLineProgram& prog, CBlockBuffer& out) {
   for (const CLineStep& step : steps) {
     switch (step.op) {
@@ -645,10 +651,7 @@ void CTavrinMgr::PutNestedSteps(const std::vector<CLineStep>& steps, const CLine
         PutPointWords(step, prog, out);
         break;
       case CLineStep::kToolId:
-        if (m_out.m_nCurTool >= 1) {
-          char* p = out.Room(16);
-          out.Commit(p + FormatIntText(p, m_out.m_nCurTool));
-        }
+        PutToolId(out);
         break;
       default:
         break;
@@ -722,10 +725,7 @@ void CTavrinMgr::WriteLineProgram(const CLineProgram& prog, BOOL bTerminate) {
               PutSpeedWords(step, prog.separator, w);
               break;
             case CLineStep::kToolId:
-              if (m_out.m_nCurTool >= 1) {
-                char* p = w.Room(16);
-                w.Commit(p + FormatIntText(p, m_out.m_nCurTool));
-              }
+              PutToolId(w);
               break;
             case CLineStep::kIncludeRot:
               PutIncludeRotWord(step, prog, w);

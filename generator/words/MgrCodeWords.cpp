@@ -116,15 +116,20 @@ bool CTavrinMgr::ResolveAbsIncStep(const CAtDirKeywords& kw, CLineStep& step) {
 
 namespace {
 
-// A mode code as AppendAbsIncCode and AppendInterpCode write it.
-void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
-  if (bModal && !last.IsEmpty() && SameBytes(last.view(), code)) return;
+// code, remembered as the last one written, and the separator after it.
+void PutCode(const std::string& code, bool bSeparator, CString& last, CBlockBuffer& out) {
   AssignBytes(last.str(), code);
   char* p = out.Room(code.size() + 1);
   CopyBytes(p, code.data(), code.size());
   p += code.size();
   if (bSeparator) *p++ = ' ';
   out.Commit(p);
+}
+
+// A mode code as AppendAbsIncCode and AppendInterpCode write it.
+void PutModeCode(const std::string& code, bool bModal, bool bSeparator, CString& last, CBlockBuffer& out) {
+  if (bModal && !last.IsEmpty() && SameBytes(last.view(), code)) return;
+  PutCode(code, bSeparator, last, out);
 }
 
 }  // namespace
@@ -367,12 +372,7 @@ void CTavrinMgr::PutIncludeRotResetWord(const CLineStep& step, bool bSeparator, 
   CString& last = m_out.m_strLastIncludeRot;
   if (step.modal && (last.IsEmpty() || SameBytes(last.view(), code))) return;
   if (code.empty()) return;
-  AssignBytes(last.str(), code);
-  char* p = out.Room(code.size() + 1);
-  CopyBytes(p, code.data(), code.size());
-  p += code.size();
-  if (bSeparator) *p++ = ' ';
-  out.Commit(p);
+  PutCode(code, bSeparator, last, out);
 }
 
 void CTavrinMgr::PutIncludeRotWord(const CLineStep& step, const CLineProgram& prog, CBlockBuffer& out) {
