@@ -304,12 +304,38 @@ TEST_F(HostJobTest, DefaultsOfTheJobData) {
   EXPECT_EQ(CallsStartingWith("SetDate ")[0].size(), std::string("SetDate YYYY-MM-DD").size());
 }
 
-TEST_F(HostJobTest, NoOutputGivesAnEmptyFileAndAWarning) {
-  qmrtest::WriteFile(dir + "/out.nc", "old");
+// A job without output gives an empty file where there was none, and never
+// takes the place of an earlier program.
+TEST_F(HostJobTest, NoOutputGivesAnEmptyFileButNeverReplacesAnEarlierProgram) {
   ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/out.nc"));
   EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "");
-  EXPECT_EQ(cap.warnings.size(), 1u);
+  ASSERT_EQ(cap.warnings.size(), 1u);
+  EXPECT_NE(cap.warnings[0].find("wrote no output"), std::string::npos) << cap.warnings[0];
   EXPECT_TRUE(CallsStartingWith("SetCurBuffer").empty());
+
+  // No buffer, or buffers of empty entries only, over an earlier program.
+  for (const auto& segments : {std::vector<std::vector<std::wstring>>{}, {{L"", L""}, {L""}}}) {
+    fake = Fake();
+    fake.segments = segments;
+    cap = Captured();
+    qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+    qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+    EXPECT_EQ(Run(Opts({})), kExitInput);
+    ASSERT_EQ(cap.errors.size(), 1u);
+    EXPECT_NE(
+        cap.errors[0].find("wrote no output; '" + dir + "/out.nc' holds an earlier program and is left as it was"),
+        std::string::npos)
+        << cap.errors[0];
+    EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+    EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+    EXPECT_TRUE(cap.infos.empty());
+    EXPECT_EQ(fake.calls.back(), "Clear");
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"job.tun", "layout.cf2", "out-2.nc", "out.nc"}));
 }
 
 TEST_F(HostJobTest, EntriesWithNulCharactersAreWrittenWhole) {
@@ -394,6 +420,7 @@ TEST_F(HostJobTest, InputsThatHoldNothingToPostAreRefused) {
   }
   // The same files in their right places post.
   fake = Fake();
+  fake.segments = {{L"N10\r\n"}};
   cap = Captured();
   qmrtest::WriteFile(tuning, goodTuning);
   qmrtest::WriteFile(cff2, layout);

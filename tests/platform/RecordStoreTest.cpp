@@ -75,7 +75,9 @@ TEST(RecordStore, TheStoreIsMadeUnderAnExistingHomeOnly) {
     qmr::RecordKey user;
     EXPECT_EQ(qmr::RecordKey::OpenCurrentUser(user) == qmr::REC_SUCCESS, c.made);
     EXPECT_EQ(fs::is_directory(c.root), c.made);
-    if (!c.neverMade.empty()) EXPECT_FALSE(fs::exists(c.neverMade));
+    if (!c.neverMade.empty()) {
+      EXPECT_FALSE(fs::exists(c.neverMade));
+    }
   }
 }
 
