@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,7 @@ void SyncFolder(const std::string& dir) {
 }
 
 constexpr char kTempEnd[] = ".tmp";
+constexpr long kProcFileSystem = 0x9fa0;  // the f_type of /proc
 
 // The temporary file of target number attempt: ".NAME.PID-N.tmp" beside it.
 std::string TempName(const std::string& target, int attempt) {
@@ -78,16 +80,17 @@ bool ProcessRuns(long long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// Writes into an existing FIFO or device with SIGPIPE held back, so that a
-// reader that went away is an error to report, not the end of the process.
-bool WriteInto(const std::string& target, std::string_view bytes, int& err) {
+// Writes into an existing FIFO or device (or a file a process has open)
+// with SIGPIPE held back, so that a reader that went away is an error to
+// report, not the end of the process.
+bool WriteInto(const std::string& target, std::string_view bytes, bool truncate, int& err) {
   sigset_t pipe, old;
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, &old);
   bool ok = false;
   // Opening a FIFO waits for its reader, as the shell's redirection does.
-  const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
   err = errno;
   if (fd >= 0) {
     ok = WriteFully(fd, bytes);
@@ -119,11 +122,20 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ResolveLinks(const std::string& path, std::string& target, std::string& why) {
+bool ResolveLinks(const std::string& path, std::string& target, bool& opened, std::string& why) {
   std::string cur = path;
+  opened = false;
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    // A link of /proc (/dev/stdout, /dev/fd/N) names a file a process has
+    // open, a pipe or a terminal as often as a file: it is opened, as the
+    // shell's redirection opens it, never resolved by its text.
+    struct statfs fs {};
+    if (::statfs(FolderOf(cur).c_str(), &fs) == 0 && fs.f_type == kProcFileSystem) {
+      opened = true;
+      break;
+    }
     if (hops == 40) {
       why = Errno(ELOOP);
       return false;
@@ -191,7 +203,8 @@ FileSet::~FileSet() { Discard(); }
 bool FileSet::Add(const std::string& path, std::string& why) {
   File f;
   f.path = path;
-  if (!ResolveLinks(path, f.target, why)) return false;
+  bool opened = false;
+  if (!ResolveLinks(path, f.target, opened, why)) return false;
   const std::string link = f.target == path ? std::string() : "it links to " + Quote(f.target) + ": ";
   struct stat st {};
   bool exists = false;
@@ -214,8 +227,9 @@ bool FileSet::Add(const std::string& path, std::string& why) {
       why = link + Errno(errno);
       return false;
     }
-    f.direct = !S_ISREG(st.st_mode);
-  } else if (errno != ENOENT) {
+    f.direct = opened || !S_ISREG(st.st_mode);
+    f.truncate = opened && S_ISREG(st.st_mode);
+  } else if (errno != ENOENT || opened) {
     why = link + Errno(errno);
     return false;
   }
@@ -277,7 +291,7 @@ bool FileSet::Commit(size_t& done, std::string& why) {
   for (File& f : m_files) {
     if (!f.direct) continue;
     int err = 0;
-    if (!WriteInto(f.target, f.held, err)) {
+    if (!WriteInto(f.target, f.held, f.truncate, err)) {
       why = "cannot write " + Quote(f.path) + ": " +
             (f.target == f.path ? "" : "it links to " + Quote(f.target) + ": ") + Errno(err);
       Discard();

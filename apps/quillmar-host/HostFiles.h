@@ -3,7 +3,8 @@
 //
 // Every path is looked at before anything is written. A symlink is written
 // through to its target; a FIFO, a character device or a terminal already at
-// the path is written into, as the shell's redirection does, never replaced;
+// the path is written into, as the shell's redirection does, never replaced,
+// and so is what a link of /proc names (/dev/stdout, /dev/fd/N);
 // a regular file is replaced by a temporary file made beside it, which takes
 // its permissions (and its owner where the user may give it), and it is
 // refused when the user may not write it. A folder, a block device and a
@@ -53,8 +54,9 @@ class FileSet {
  private:
   struct File {
     std::string path, target;
-    bool direct = false;  // written into the existing FIFO or device
-    std::string temp;     // the temporary file beside the target
+    bool direct = false;    // written into the existing FIFO or device
+    bool truncate = false;  // a file a process has open, written into
+    std::string temp;       // the temporary file beside the target
     int fd = -1;
     std::string held;  // the bytes of a file written into
   };
@@ -63,8 +65,9 @@ class FileSet {
 };
 
 // The path with every symlink on it followed to what it names (which may
-// not exist yet); false with the reason when the links go round.
-bool ResolveLinks(const std::string& path, std::string& target, std::string& why);
+// not exist yet); false with the reason when the links go round. A link of
+// /proc is not followed further: opened is set, and target is that link.
+bool ResolveLinks(const std::string& path, std::string& target, bool& opened, std::string& why);
 
 // Removes, in folder dir, the temporary files this writer makes for a file
 // whose name ours() accepts, when the process that made them has ended (a

@@ -205,6 +205,27 @@ TEST(HostFiles, ACharacterDeviceAndATerminalAreWrittenInto) {
   ::close(master);
 }
 
+// /dev/stdout and /dev/fd/N name what the process has open: a pipe gets the
+// program, a file is written from its start, as the shell writes them.
+TEST(HostFiles, WhatTheProcessHasOpenIsWrittenInto) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_EQ(WriteThrough({{"/dev/fd/" + std::to_string(fds[1]), "N10\r\n"}}), "");
+  ::close(fds[1]);
+  EXPECT_EQ(ReadUntilClosed(fds[0], 5), "N10\r\n");
+  ::close(fds[0]);
+
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string path = dir + "/open.nc";
+  ASSERT_TRUE(qmrtest::WriteFile(path, std::string(100, 'o')));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(WriteThrough({{"/proc/self/fd/" + std::to_string(fd), "N10\r\n"}}), "");
+  ::close(fd);
+  EXPECT_EQ(qmrtest::ReadFile(path), "N10\r\n");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"open.nc"});
+}
+
 TEST(HostFiles, FoldersBlockDevicesAndSocketsAreRefused) {
   const std::string dir = qmrtest::MakeTempDir();
   fs::create_directory(dir + "/folder.nc");
