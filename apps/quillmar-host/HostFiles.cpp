@@ -248,16 +248,30 @@ bool FileSet::Add(const std::string& path, std::string& why) {
             Errno(err);
       return false;
     }
+    // Closed until its bytes come: a program of thousands of segments holds
+    // one file open at a time.
+    ::close(f.fd);
+    f.fd = -1;
     if (exists) {
-      // The file keeps its owner where the user may give it, and its mode.
-      if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);
-      }
-      ::fchmod(f.fd, st.st_mode & 07777);
+      f.replaces = true;
+      f.mode = st.st_mode & 07777;
+      f.uid = st.st_uid;
+      f.gid = st.st_gid;
     }
   }
   m_files.push_back(std::move(f));
   return true;
+}
+
+bool FileSet::Open(File& f, std::string& why) {
+  if (f.fd >= 0) return true;
+  if (f.finished) {
+    why = Errno(EBADF);
+    return false;
+  }
+  f.fd = ::open(f.temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (f.fd < 0) why = Errno(errno);
+  return f.fd >= 0;
 }
 
 bool FileSet::Write(size_t i, std::string_view bytes, std::string& why) {
@@ -267,14 +281,23 @@ bool FileSet::Write(size_t i, std::string_view bytes, std::string& why) {
     f.held.append(bytes);
     return true;
   }
-  if (f.fd >= 0 && WriteFully(f.fd, bytes)) return true;
-  why = Errno(f.fd >= 0 ? errno : EBADF);
+  if (!Open(f, why)) return false;
+  if (WriteFully(f.fd, bytes)) return true;
+  why = Errno(errno);
   return false;
 }
 
 bool FileSet::Finish(size_t i, std::string& why) {
   File& f = m_files[i];
-  if (f.direct || f.fd < 0) return true;
+  if (f.direct || f.finished) return true;
+  if (!Open(f, why)) return false;
+  if (f.replaces) {
+    // The file keeps its owner where the user may give it, and its mode.
+    if (f.uid != ::geteuid() || f.gid != ::getegid()) {
+      if (::fchown(f.fd, f.uid, f.gid) != 0) (void)::fchown(f.fd, static_cast<uid_t>(-1), f.gid);
+    }
+    ::fchmod(f.fd, f.mode);
+  }
   bool ok = ::fsync(f.fd) == 0;
   int err = errno;
   if (::close(f.fd) != 0 && ok) {
@@ -282,6 +305,7 @@ bool FileSet::Finish(size_t i, std::string& why) {
     err = errno;
   }
   f.fd = -1;
+  f.finished = true;
   if (!ok) why = Errno(err);
   return ok;
 }
@@ -300,10 +324,15 @@ bool FileSet::Commit(size_t& done, std::string& why) {
     f.held.clear();
   }
   std::set<std::string> folders;
-  for (File& f : m_files) {
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    File& f = m_files[i];
     if (!f.direct) {
-      std::string unused;
-      Finish(static_cast<size_t>(&f - m_files.data()), unused);
+      std::string failed;
+      if (!Finish(i, failed)) {
+        why = "cannot write " + Quote(f.path) + ": " + failed;
+        Discard();
+        return false;
+      }
       if (std::rename(f.temp.c_str(), f.target.c_str()) != 0) {
         why = "cannot write " + Quote(f.path) + ": " + Errno(errno);
         Discard();

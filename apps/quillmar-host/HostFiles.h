@@ -57,9 +57,16 @@ class FileSet {
     bool direct = false;    // written into the existing FIFO or device
     bool truncate = false;  // a file a process has open, written into
     std::string temp;       // the temporary file beside the target
-    int fd = -1;
+    int fd = -1;            // open while its bytes come
+    bool finished = false;  // synced and closed
+    // The regular file it replaces: the mode and owner it keeps.
+    bool replaces = false;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
     std::string held;  // the bytes of a file written into
   };
+  bool Open(File& f, std::string& why);
   std::vector<File> m_files;
   std::uint64_t m_bytes = 0;
 };

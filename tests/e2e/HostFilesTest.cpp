@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -349,6 +350,24 @@ TEST(HostFiles, WhatTheUserMayNotWriteIsRefusedBeforeAnythingIsReplaced) {
   EXPECT_EQ(Names(dir), root ? (std::vector<std::string>{"locked", "ro.nc", "roots.nc", "rw.nc"})
                              : (std::vector<std::string>{"locked", "ro.nc", "rw.nc"}));
   EXPECT_EQ(Names(dir + "/locked"), std::vector<std::string>{"rw.nc"});
+}
+
+// A program of thousands of segments is written with one file open at a
+// time.
+TEST(HostFiles, ThousandsOfFilesWithFewFileDescriptors) {
+  const std::string dir = qmrtest::MakeTempDir();
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int n = 1; n <= 3000; ++n) files.push_back({dir + "/out-" + std::to_string(n) + ".nc", std::to_string(n)});
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  struct rlimit few = old;
+  few.rlim_cur = 128;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  const std::string result = WriteThrough(files);
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(Names(dir).size(), 3000u);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2999.nc"), "2999");
 }
 
 // The temporary files of processes that have ended go; those of a running
