@@ -854,9 +854,15 @@ int HostJob::EditTuning() {
     return kExitInput;
   }
   // What could not be written back is said before any edit is made.
-  if (FileSet check; !check.Add(path, why)) {
-    m_rep.error("cannot write the tuning file " + Quote(path) + ": " + why + "; the editor is not opened");
-    return kExitFile;
+  {
+    FileSet check;
+    if (!check.Add(path, why)) {
+      m_rep.error("cannot write the tuning file " + Quote(path) + ": " + why + "; the editor is not opened");
+      return kExitFile;
+    }
+    // What an editor that was killed while it wrote left.
+    const std::string target = check.Target(0);
+    RemoveStaleTemporaries(FolderOf(target), [&](std::string_view name) { return name == NameOf(target); });
   }
   if (!DisplayReachable()) {
     m_rep.error("the tuning editor needs a display (DISPLAY is not set); " + Quote(path) + " is unchanged");

@@ -818,6 +818,11 @@ TEST_F(HostJobTest, TheEditedTuningGoesThroughALinkAndKeepsItsMode) {
   qmrtest::WriteFile(real, kTuningFile);
   ::chmod(real.c_str(), 0600);
   std::filesystem::create_symlink("machines/real.tun", dir + "/my.tun");
+  // What an editor killed while it wrote left beside the file.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  qmrtest::WriteFile(dir + "/machines/.real.tun." + std::to_string(ended) + "-0.tmp", "half");
   ASSERT_EQ(Run(EditOpts(dir + "/my.tun")), kExitOk) << (cap.errors.empty() ? "" : cap.errors[0]);
   EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/my.tun")));
   EXPECT_EQ(qmrtest::ReadFile(real), kEditedFile);
