@@ -122,6 +122,27 @@ bool RunUnprivileged(const std::function<std::string()>& body, std::string& out,
   return true;
 }
 
+std::string ReadUntilClosed(int fd, int seconds) {
+  std::string got;
+  bool seen = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buf[65536];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      got.append(buf, static_cast<size_t>(n));
+      seen = true;
+    } else if (n == 0 && seen) {
+      break;  // the writer is done
+    } else if (n == 0) {
+      ::usleep(20000);  // no writer yet
+    }
+  }
+  return got;
+}
+
 ScopedCommaLocale::ScopedCommaLocale() {
   const char* cur = std::setlocale(LC_ALL, nullptr);
   m_old = cur ? cur : "C";

@@ -30,6 +30,11 @@ PlainUser UnprivilegedUser();
 bool RunUnprivileged(const std::function<std::string()>& body, std::string& out, std::string& why,
                      int timeoutSeconds = 60);
 
+// Reads what a writer sends through fd (a FIFO or pipe opened without
+// blocking) until the writer closes it, for at most seconds: a reader that
+// is never written to gives up instead of waiting for ever.
+std::string ReadUntilClosed(int fd, int seconds = 20);
+
 // Switches LC_ALL to a locale with a decimal comma for the lifetime of the
 // object. Active() is false when the machine has no such locale.
 class ScopedCommaLocale {

@@ -58,30 +58,6 @@ mode_t ModeOf(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
-// Reads what a writer sends through fd (opened without blocking) until the
-// writer closes it, for at most a few seconds: a reader that is never
-// written to gives up instead of waiting for ever.
-std::string ReadUntilClosed(int fd, int seconds = 20) {
-  std::string got;
-  bool seen = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char buf[65536];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      got.append(buf, static_cast<size_t>(n));
-      seen = true;
-    } else if (n == 0 && seen) {
-      break;  // the writer is done
-    } else if (n == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no writer yet
-    }
-  }
-  return got;
-}
-
 TEST(HostFiles, ALinkIsWrittenThroughToItsTarget) {
   const std::string dir = qmrtest::MakeTempDir();
   fs::create_directory(dir + "/real");
@@ -131,7 +107,7 @@ TEST(HostFiles, AFifoIsWrittenIntoNotReplaced) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string got;
-  std::thread read([&] { got = ReadUntilClosed(reader); });
+  std::thread read([&] { got = qmrtest::ReadUntilClosed(reader); });
   const std::string result = WriteThrough({{fifo, program}});
   read.join();
   ::close(reader);
@@ -213,7 +189,7 @@ TEST(HostFiles, WhatTheProcessHasOpenIsWrittenInto) {
   ASSERT_EQ(::pipe(fds), 0);
   EXPECT_EQ(WriteThrough({{"/dev/fd/" + std::to_string(fds[1]), "N10\r\n"}}), "");
   ::close(fds[1]);
-  EXPECT_EQ(ReadUntilClosed(fds[0], 5), "N10\r\n");
+  EXPECT_EQ(qmrtest::ReadUntilClosed(fds[0], 5), "N10\r\n");
   ::close(fds[0]);
 
   const std::string dir = qmrtest::MakeTempDir();

@@ -691,20 +691,7 @@ TEST_F(HostJobTest, SegmentsGoThroughLinksAndIntoFifos) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string got;
-  std::thread read([&] {
-    // Until the writer closes, for at most a few seconds.
-    bool seen = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{reader, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = ::read(reader, buf, sizeof buf);
-      if (n > 0) got.append(buf, static_cast<size_t>(n)), seen = true;
-      if (n == 0 && seen) break;
-      if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  std::thread read([&] { got = qmrtest::ReadUntilClosed(reader, 10); });
   fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}};
   const int status = Run(Opts({}));
   read.join();
