@@ -97,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CKVItemContainer values;
   CString date;
-  QMR_FUZZ_CHECK(LoadRTDValuesFromRegistry(MakeRTDRegistryName(kDataSet, kPrefix), &values, date) != FALSE,
-                 "an existing record was not found");
+  // A record is found when its stored file reads whole; a garbled one
+  // counts as none.
+  const bool found = LoadRTDValuesFromRegistry(MakeRTDRegistryName(kDataSet, kPrefix), &values, date) != FALSE;
+  QMR_FUZZ_CHECK(found == (r == qmr::REC_SUCCESS), found ? "a garbled record was found" : "a record was not found");
+  QMR_FUZZ_CHECK(found || values.GetCount() == 0, "a record that was not found gave values");
   CKVItemContainer chosen;
   g_def.LoadDataSetValues(&chosen, kDataSet, kPrefix, CString());
   // Hidden references and computed defaults keep the dataset's text.

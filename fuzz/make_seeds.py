@@ -55,6 +55,7 @@ for mode in range(4):
 write("rtd_def", "example-job.rtd", b"\0" + example("job.rtd"))
 write("rtd_def", "references", b"\2" + lines("MSG TEXT a", "MSG TEXT b HIDE", "ROW TEXT r HIDE", "COL TEXT c",
                                              "RTD(2,3) RTD_2_3 RTD(0) RTD(4) RTD RTD(1,2,3) RTD(2) RTD(1,1)"))
+write("rtd_def", "unclosed-quote", b"\2" + lines("DATASETDEF 'A", "DSD 'A TEXT RTD(1) v", "ROW TEXT \"Sheet width HIDE"))
 
 # ---- CFF2 layouts: first byte is flags
 write("cff2", "all-records", b"\0" + lines(

@@ -356,7 +356,7 @@ class CTavrinMgr {
   // ---- CFF2 reader (MgrCF2.cpp)
   BOOL ReadCF2File(const CString& path);
 
-  // ---- members, in the documented order
+  // ---- members, built in this order and destroyed in the reverse one
   CTavrinOpts m_opts;
   CKVItemContainer m_rtdValues;
   CString m_strRTDTuneFile;

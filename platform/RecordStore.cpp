@@ -64,27 +64,40 @@ std::string Hex64(std::uint64_t v) {
 
 bool IsHashedEntry(const std::string& entry) { return entry.rfind("h.", 0) == 0; }
 
-bool ReadWholeFile(const std::string& path, std::string& out, bool& missing) {
-  missing = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    return false;
-  }
+enum class FileRead { Ok, Missing, NotAFile, TooLarge, Failed };
+
+// Reads a stored file of the store. Only a regular file is read, and it is
+// opened without blocking, so that a FIFO or a device planted in its place
+// neither hangs the reader nor is read; one above kMaxRecordFile is not read.
+FileRead ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? FileRead::Missing : errno == ELOOP ? FileRead::NotAFile : FileRead::Failed;
+  struct stat st;
+  FileRead result = FileRead::Ok;
+  if (::fstat(fd, &st) != 0)
+    result = FileRead::Failed;
+  else if (!S_ISREG(st.st_mode))
+    result = FileRead::NotAFile;
+  else if (st.st_size > static_cast<off_t>(REC_MAX_FILE))
+    result = FileRead::TooLarge;
   char buf[8192];
-  for (;;) {
+  while (result == FileRead::Ok) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
+      result = FileRead::Failed;
+    } else if (n == 0) {
+      break;
+    } else if (out.size() + static_cast<size_t>(n) > REC_MAX_FILE) {
+      result = FileRead::TooLarge;  // grown since the check
+    } else {
+      out.append(buf, static_cast<size_t>(n));
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  if (result != FileRead::Ok) out.clear();
+  return result;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -101,7 +114,7 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 void SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -111,6 +124,8 @@ void SyncFolder(const std::string& dir) {
 // the old one, so readers see the old content or the new, never a part.
 bool ReplaceFileAtomically(const std::string& dir, const char* name, const std::string& data) {
   static std::atomic<unsigned> counter{0};
+  // What the store would not read back is not written.
+  if (data.size() > REC_MAX_FILE) return false;
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -180,43 +195,72 @@ bool Parse(const std::string& s, std::vector<RecordValue>& values) {
   return true;
 }
 
-// Creates dir and any missing parents, private to the user.
-bool MakeFolders(const std::string& dir) {
+// Creates dir and the missing folders above it up to base, private to the
+// user; base itself must be a folder already (none when empty).
+bool MakeFolders(const std::string& dir, const std::string& base) {
   if (dir.empty()) return false;
-  for (size_t i = 1; i <= dir.size(); ++i) {
+  struct stat st;
+  if (!base.empty() && (::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return false;
+  for (size_t i = base.empty() ? 1 : base.size(); i <= dir.size(); ++i) {
     if (i < dir.size() && dir[i] != '/') continue;
     std::string part = dir.substr(0, i);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  struct stat st;
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The store's folder and the folder above it that must exist already: the
+// store variable names a folder that is made with its parents, as asked; a
+// configuration folder is made only in an existing parent (the home), so a
+// home that does not exist is never made.
+std::string StoreRoot(std::string* mustExist) {
+  if (mustExist) mustExist->clear();
+  const char* store = std::getenv("QUILLMAR_STORE_DIR");
+  if (store && *store) return store;
+  std::string config;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') {
+    config = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    std::string h = home && *home ? home : "";
+    if (h.empty()) {
+      if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    if (h.empty()) return std::string();
+    config = h + "/.config";
+  }
+  if (mustExist) {
+    std::string parent = config;
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    const size_t slash = parent.rfind('/');
+    *mustExist = slash == 0 || slash == std::string::npos ? std::string("/") : parent.substr(0, slash);
+  }
+  return config + "/quillmar";
 }
 
 long ReadValues(const std::string& dir, std::vector<RecordValue>& values) {
   std::string text;
-  bool missing = false;
-  if (!ReadWholeFile(dir + "/" + kValuesFile, text, missing)) {
-    values.clear();
-    return missing ? REC_SUCCESS : REC_IO_FAILED;
+  values.clear();
+  switch (ReadWholeFile(dir + "/" + kValuesFile, text)) {
+    case FileRead::Ok:
+      break;
+    case FileRead::Missing:
+      return REC_SUCCESS;
+    case FileRead::NotAFile:
+    case FileRead::TooLarge:
+      return REC_CORRUPT;
+    case FileRead::Failed:
+      return REC_IO_FAILED;
   }
-  return Parse(text, values) ? REC_SUCCESS : REC_CORRUPT;
+  if (Parse(text, values)) return REC_SUCCESS;
+  values.clear();
+  return REC_CORRUPT;
 }
 
 }  // namespace
 
-std::string RecordStoreRoot() {
-  const char* store = std::getenv("QUILLMAR_STORE_DIR");
-  if (store && *store) return store;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/quillmar";
-  const char* home = std::getenv("HOME");
-  std::string h = home && *home ? home : "";
-  if (h.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
-  }
-  if (h.empty()) return std::string();
-  return h + "/.config/quillmar";
-}
+std::string RecordStoreRoot() { return StoreRoot(nullptr); }
 
 std::string RecordKeyFolderName(const CString& name) {
   if (name.IsEmpty() || name.GetLength() > REC_MAX_NAME) return std::string();
@@ -228,10 +272,11 @@ std::string RecordKeyFolderName(const CString& name) {
 
 long RecordKey::OpenCurrentUser(RecordKey& out) {
   out.Close();
-  std::string root = RecordStoreRoot();
+  std::string base;
+  std::string root = StoreRoot(&base);
   if (root.empty()) return REC_ACCESS_DENIED;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  if (!MakeFolders(root)) return REC_ACCESS_DENIED;
+  if (!MakeFolders(root, base)) return REC_ACCESS_DENIED;
   RecordKey top;
   top.m_dir = root;
   RecordKey software;
@@ -263,8 +308,9 @@ long RecordKey::OpenKey(const CString& name, RecordKey& out) const {
   if (!S_ISDIR(st.st_mode)) return REC_ACCESS_DENIED;  // never follow a planted link
   if (!name.IsEmpty() && IsHashedEntry(RecordKeyFolderName(name))) {
     std::string stored;
-    bool missing = false;
-    if (!ReadWholeFile(folder + "/" + kNameFile, stored, missing)) return missing ? REC_NOT_FOUND : REC_IO_FAILED;
+    const FileRead read = ReadWholeFile(folder + "/" + kNameFile, stored);
+    if (read == FileRead::Missing) return REC_NOT_FOUND;
+    if (read != FileRead::Ok) return REC_IO_FAILED;
     if (stored != FoldCase(name.str())) return REC_ACCESS_DENIED;  // another name with the same hash
   }
   out.m_dir = folder;
@@ -279,9 +325,10 @@ long RecordKey::CreateKey(const CString& name, RecordKey& out) const {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return REC_ACCESS_DENIED;
   if (!name.IsEmpty() && IsHashedEntry(RecordKeyFolderName(name))) {
     std::string stored;
-    bool missing = false;
-    if (!ReadWholeFile(folder + "/" + kNameFile, stored, missing)) {
-      if (!missing || !ReplaceFileAtomically(folder, kNameFile, FoldCase(name.str()))) return REC_IO_FAILED;
+    const FileRead read = ReadWholeFile(folder + "/" + kNameFile, stored);
+    if (read != FileRead::Ok) {
+      if (read != FileRead::Missing || !ReplaceFileAtomically(folder, kNameFile, FoldCase(name.str())))
+        return REC_IO_FAILED;
     }
   }
   return OpenKey(name, out);

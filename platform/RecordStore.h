@@ -12,8 +12,16 @@
 // it and checked on every open. Every write replaces the values file through
 // a temporary file that is synced and renamed into place, so a crash leaves
 // the old values or the new ones.
+//
+// What is read is only trusted as far as it is the store's own: a values or
+// name file that is not a regular file (a FIFO, a device, a link) is never
+// opened in a way that waits, and counts as garbled, as does one larger than
+// REC_MAX_FILE or one that does not parse. The store's folder is made with
+// its parents when the store variable names it; below the configuration
+// folder only when that folder's parent (the home) exists.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,9 @@ inline constexpr DWORD REC_MULTI_SZ = 7;
 
 // The longest key or value name, in bytes.
 inline constexpr int REC_MAX_NAME = 255;
+// The largest values file the store reads or writes: 4 MiB, far above the
+// few kilobytes that the run-time data of a large definition take.
+inline constexpr size_t REC_MAX_FILE = 4u << 20;
 
 struct RecordValue {
   CString name;
@@ -72,7 +83,8 @@ class RecordKey {
   // between, ever leaves it without them.
   long CreateKeyWithValues(const CString& name, const std::vector<RecordValue>& values, RecordKey& out) const;
 
-  // REC_NOT_FOUND when the key has no such value.
+  // REC_NOT_FOUND when the key has no such value; REC_CORRUPT when its
+  // values file is garbled, too large or not a file.
   long QueryValue(const CString& name, DWORD* type, std::string* data) const;
   long SetValue(const CString& name, DWORD type, const std::string& data) const;
   // Several values in one replacement of the values file: all or none.

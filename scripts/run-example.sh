@@ -9,7 +9,8 @@
 # the folder the script is called from. The NC program goes to OUT_DIR
 # (default build/example of the repository), named after the layout; the
 # sample host lists the files it wrote. BUILD_DIR (default build of the
-# repository) and JOBS (default: all processors) set the build.
+# repository) and JOBS (default: all processors) set the build, which is the
+# Release configuration without the tests.
 set -euo pipefail
 caller=$(pwd)
 cd "$(dirname "$0")/.."
@@ -34,7 +35,7 @@ if [ -z "${QMR_EXAMPLE_NO_SETUP:-}" ]; then
   scripts/install-deps.sh
   # The tests need the test toolchain (scripts/install-test-deps.sh); the
   # library and the host do not.
-  cmake -S . -B "$BUILD_DIR" -DQMR_TESTS=OFF
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQMR_TESTS=OFF
   cmake --build "$BUILD_DIR" -j "$JOBS" --target quillmar-host
 fi
 

@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 out=${1:-$BUILD_DIR/screenshots}
-cmake -S . -B "$BUILD_DIR" >/dev/null
+# The folder may be one that scripts/run-example.sh configured without the
+# tests: they are switched on, whatever the configuration.
+cmake -S . -B "$BUILD_DIR" -DQMR_TESTS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_ui >/dev/null
 rm -rf "$out"
 mkdir -p "$out"

@@ -402,17 +402,13 @@ void WalkWords(CString text, BOOL bQuotes, Emit emit) {
   while (pos < n) {
     while (pos < n && s[pos] == ' ') ++pos;
     if (pos >= n) break;
-    char q = s[pos];
-    if (bQuotes && (q == '"' || q == '\'')) {
-      size_t start = pos + 1;
-      size_t close = s.find(q, start);
-      size_t stop = close == std::string::npos ? n : close;
-      std::string w;
-      w.reserve(stop - start + 2);
-      w += q;
-      w.append(s, start, stop - start);
-      w += q;
-      pos = close == std::string::npos ? n : close + 1;
+    const char q = s[pos];
+    // A quote that is never closed is an ordinary character: the word runs
+    // to the next blank as written, so that no line loses its later words.
+    const size_t close = bQuotes && (q == '"' || q == '\'') ? s.find(q, pos + 1) : std::string::npos;
+    if (close != std::string::npos) {
+      std::string w = s.substr(pos, close + 1 - pos);
+      pos = close + 1;
       if (!emit(std::move(w))) return;
     } else {
       size_t blank = s.find(' ', pos);

@@ -137,7 +137,7 @@ BOOL PointsCoincide(double x1, double y1, double x2, double y2, double tolX, dou
 
 // words emptied, then filled with the blank- or tab-separated words of text.
 // With bQuotes a word starting with " or ' runs to the matching quote and is
-// stored with its quotes.
+// stored with its quotes; a quote that no other closes starts a plain word.
 void SplitWords(CString text, CStringArray& words, BOOL bQuotes);
 // Word n (from 1); "" when n < 1 or past the last word.
 CString GetNthWord(const CString& text, int n, BOOL bQuotes);

@@ -99,6 +99,10 @@ BOOL LoadRTDValuesFromRegistry(const CString& recordName, CKVItemContainer* valu
   qmr::RecordKey product, record;
   if (!OpenProductKey(product)) return FALSE;
   if (product.OpenKey(recordName, record) != qmr::REC_SUCCESS) return FALSE;
+  // A record that cannot be read whole (garbled, too large, not a file)
+  // counts as none: its values and its date are not to be trusted.
+  std::vector<qmr::RecordValue> stored;
+  if (record.QueryAllValues(stored) != qmr::REC_SUCCESS) return FALSE;
   CStringList lines;
   ExchangeRegString(date, kDateValue, record, FALSE);
   ExchangeRegStringList(lines, kDataValue, record, FALSE);

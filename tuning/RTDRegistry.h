@@ -18,7 +18,9 @@ CString MakeRTDRegistryName(const CString& dataset, const CString& prefix);
 void SaveRTDValuesToRegistry(const CString& recordName, const CKVItemContainer* values);
 
 // Empties values; when the record exists, fills values and date from it and
-// returns TRUE (a record without values still counts); else FALSE.
+// returns TRUE (a record without values still counts); else FALSE, also for a
+// record that cannot be read whole (garbled, above the store's size limit, or
+// not a file).
 BOOL LoadRTDValuesFromRegistry(const CString& recordName, CKVItemContainer* values, CString& date);
 
 // Reads (write FALSE) or writes one text value of an open key. Reading keeps

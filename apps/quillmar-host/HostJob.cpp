@@ -51,10 +51,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool WriteAll(std::FILE* f, const std::string& bytes) {
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-}
-
 // The messages of the library's error channel, some with printf fields.
 struct CatalogueEntry {
   unsigned id;
@@ -329,8 +325,8 @@ void SegmentWriter::Emit(std::wstring_view text) { EncodeAppend(m_bytes, text, m
 void SegmentWriter::Put(std::wstring_view entry) {
   if (entry.empty()) return;
   // The first character before the whole marker: blocks rarely start with it.
-  const bool dwell = !m_marker.empty() && entry.front() == m_marker.front() &&
-                     entry.substr(0, m_marker.size()) == m_marker;
+  const bool dwell =
+      !m_marker.empty() && entry.front() == m_marker.front() && entry.substr(0, m_marker.size()) == m_marker;
   if (dwell) {
     if (!m_atLineStart) Emit(m_eol);
     Emit(entry);
@@ -577,41 +573,12 @@ void HostJob::SendJobData() {
   if (m_opts.noFinalPos) m_api.Qmr_SetNullFinalPos();
 }
 
-bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n) {
-  // A temporary file beside its place, so that the rename cannot cross file
-  // systems; made with O_EXCL, so no other file is written through.
-  const std::filesystem::path target(path);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::string base = ".";
-    base += target.filename().string();
-    base += '.';
-    base += IntText(::getpid());
-    base += '-';
-    base += IntText(attempt);
-    base += ".tmp";
-    const std::filesystem::path name(base);
-    temp = (target.parent_path() / name).string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(errno));
-    return false;
-  }
-  m_pending.push_back({path, temp});
-  FilePtr f(::fdopen(fd, "wb"));
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(err));
-    return false;
-  }
+bool HostJob::WriteSegment(size_t i, const std::wstring& marker, bool select, short n) {
+  const std::string& path = m_out.Path(i);
   if (select) m_api.Qmr_SetCurBuffer(n);
   SegmentWriter writer(marker, m_opts.encoding);
   bool ok = true;
-  int err = 0;
+  std::string why;
   for (;;) {
     int more = 0;
     m_api.Qmr_CurBufferHasMoreData(&more);
@@ -629,58 +596,40 @@ bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, 
     writer.Put(entry);
     if (raw) m_api.QmrBstrFree(raw);
     if (ok && writer.Bytes().size() >= 65536) {
-      ok = WriteAll(f.get(), writer.Bytes());
-      if (!ok) err = errno;
+      ok = m_out.Write(i, writer.Bytes(), why);
       writer.Bytes().clear();
     }
   }
   writer.Finish();
-  if (ok) {
-    ok = WriteAll(f.get(), writer.Bytes()) && std::fflush(f.get()) == 0 && ::fsync(::fileno(f.get())) == 0;
-    if (!ok) err = errno;
-  }
-  const int closeResult = std::fclose(f.release());
-  if (ok && closeResult != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    m_rep.error("cannot write " + Quote(path) + ": " + std::strerror(err));
+  ok = ok && m_out.Write(i, writer.Bytes(), why) && m_out.Finish(i, why);
+  if (!ok) m_rep.error("cannot write " + Quote(path) + ": " + why);
+  return ok;
+}
+
+namespace {
+
+// Whether name is the file name of a segment of the output named first:
+// out.nc itself or out-N.nc.
+bool IsSegmentName(const std::string& first, std::string_view name) {
+  if (name == first) return true;
+  const std::string second = NameOf(SegmentPath(first, 2));  // out-2.nc
+  const size_t dash = second.rfind("-2");
+  const std::string_view stem = std::string_view(second).substr(0, dash + 1);
+  const std::string_view ext = std::string_view(second).substr(dash + 2);
+  if (name.size() <= stem.size() + ext.size() || name.substr(0, stem.size()) != stem ||
+      name.substr(name.size() - ext.size()) != ext)
     return false;
-  }
-  return true;
+  const std::string_view digits = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool HostJob::CommitSegments() {
-  // A folder in a segment's place would fail its rename after the others had
-  // been renamed: found before any is.
-  for (const Pending& p : m_pending) {
-    struct stat st {};
-    if (::stat(p.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      m_rep.error("cannot write " + Quote(p.path) + ": is a directory");
-      DiscardPending();
-      return false;
-    }
-  }
-  for (size_t i = 0; i < m_pending.size(); ++i) {
-    if (std::rename(m_pending[i].temp.c_str(), m_pending[i].path.c_str()) != 0) {
-      m_rep.error("cannot write " + Quote(m_pending[i].path) + ": " + std::strerror(errno));
-      m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(i));
-      DiscardPending();
-      return false;
-    }
-    m_files.push_back(m_pending[i].path);
-  }
-  m_pending.clear();
-  return true;
-}
+}  // namespace
 
-void HostJob::DiscardPending() {
-  for (const Pending& p : m_pending) ::unlink(p.temp.c_str());
-  m_pending.clear();
-}
+int HostJob::WriteSegments() {
+  const std::string& output = m_opts.outputPath;
+  // What a killed run on this output left: its temporary files.
+  RemoveStaleTemporaries(FolderOf(output), [&](std::string_view name) { return IsSegmentName(NameOf(output), name); });
 
-bool HostJob::WriteSegments() {
   wchar_t* raw = nullptr;
   m_api.Qmr_GetIODwellStr(&raw);
   std::wstring marker = Take(raw);
@@ -688,24 +637,58 @@ bool HostJob::WriteSegments() {
 
   short count = 0;
   m_api.Qmr_GetNumOfBuffers(&count);
-  bool ok = true;
-  if (count <= 0) {
-    m_rep.warning("the generation wrote no output; " + Quote(m_opts.outputPath) + " is empty");
-    ok = WriteSegment(m_opts.outputPath, marker, false, 0);
-  } else if (m_opts.chooseSegment && count > 1) {
+  const bool one = m_opts.chooseSegment && count > 1;
+  if (one) {
     // The user picks the segment to send; Cancel keeps the first.
     m_api.Qmr_SetCurBuffer(1);
     m_api.Qmr_DisplayLoadSegmentDialog();
-    ok = WriteSegment(m_opts.outputPath, marker, false, 0);
-    count = 0;
   }
-  for (short n = 1; ok && n <= count && n > 0; ++n)
-    ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
+  // Every file is looked at before any is written; a job without output
+  // gives one empty file.
+  const short files = one ? 1 : std::max<short>(count, 1);
+  for (short n = 1; n <= files; ++n) {
+    std::string why;
+    const std::string path = SegmentPath(output, n);
+    if (!m_out.Add(path, why)) {
+      m_rep.error("cannot write " + Quote(path) + ": " + why);
+      m_out.Discard();
+      return kExitFile;
+    }
+    const std::string& target = m_out.Target(m_out.Count() - 1);
+    if (target != path)
+      RemoveStaleTemporaries(FolderOf(target), [&](std::string_view name) { return name == NameOf(target); });
+  }
+  bool ok = true;
+  for (short n = 1; ok && n <= files; ++n) ok = WriteSegment(static_cast<size_t>(n - 1), marker, count > 0 && !one, n);
   if (!ok) {
-    DiscardPending();
-    return false;
+    m_out.Discard();
+    return kExitFile;
   }
-  return CommitSegments();
+  if (m_out.BytesWritten() == 0) {
+    // An empty program never takes the place of one that holds something.
+    struct stat st {};
+    if (::stat(m_out.Target(0).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      m_out.Discard();
+      m_rep.error("the generation wrote no output; " + Quote(output) +
+                  " holds an earlier program and is left as it was (nothing written)");
+      return kExitInput;
+    }
+    m_rep.warning("the generation wrote no output; " + Quote(output) + " is empty");
+  }
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < m_out.Count(); ++i) paths.push_back(m_out.Path(i));
+  size_t done = 0;
+  std::string why;
+  if (!m_out.Commit(done, why)) {
+    m_rep.error(why);
+    if (done > 0) {
+      paths.resize(done);
+      m_rep.error("the segment files " + ListOf(paths) + " are of this run, the others as they were");
+    }
+    return kExitFile;
+  }
+  m_files = std::move(paths);
+  return kExitOk;
 }
 
 void HostJob::ReportMessages() {
@@ -770,8 +753,9 @@ int HostJob::Run() {
   std::wstring chosen;
   if (m_opts.rtdDialog && !ShowRunTimeDataDialog(chosen)) {
     m_api.Qmr_Clear();
-    m_rep.error("the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
-                "nothing written");
+    m_rep.error(
+        "the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
+        "nothing written");
     return kExitDialog;
   }
   SendJobData();
@@ -779,7 +763,7 @@ int HostJob::Run() {
   if (!chosen.empty()) m_api.Qmr_SetDataSetName(chosen.c_str());
   if (!m_opts.cff2Path.empty()) m_api.Qmr_OpenCF2File(Cp1252ToWide(m_opts.cff2Path).c_str());
   m_api.Qmr_End();
-  const int status = WriteSegments() ? kExitOk : kExitFile;
+  const int status = WriteSegments();
   m_api.Qmr_Clear();
   if (status != kExitOk) return status;
 
@@ -815,6 +799,45 @@ std::string LeadingComments(std::string_view data) {
 
 }  // namespace
 
+namespace {
+
+// Whether the tuning file is no longer what the editor was opened on.
+bool ChangedOnDisk(const std::string& path, bool existed, const std::string& before) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists != existed) return true;
+  if (!exists || !S_ISREG(st.st_mode)) return false;  // a FIFO or a device is not read again
+  std::string now, why;
+  return !ReadWholeFile(path, now, why) || now != before;
+}
+
+// Saves the edited tuning in a new file beside the tuning file, else in the
+// temporary folder; where, or why not.
+bool SaveEditedTuning(const std::string& path, const std::string& bytes, std::string& where, std::string& why) {
+  const std::filesystem::path p(path);
+  std::vector<std::string> beside, elsewhere;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
+  for (int k = 1; k <= 20; ++k) {
+    std::filesystem::path name = p.stem();
+    name += ".edited";
+    if (k > 1) name += "-" + IntText(k);
+    name += p.extension();
+    beside.push_back((p.parent_path() / name).string());
+    std::filesystem::path other = p.stem();
+    other += ".edited-" + IntText(::getpid()) + "-" + IntText(k);
+    other += p.extension();
+    elsewhere.push_back(tmpDir + "/" + other.string());
+  }
+  std::string whyBeside;
+  if (WriteNewFile(beside, bytes, 0666, where, whyBeside)) return true;
+  if (WriteNewFile(elsewhere, bytes, 0600, where, why)) return true;
+  why = whyBeside + "; " + why;
+  return false;
+}
+
+}  // namespace
+
 int HostJob::EditTuning() {
   const std::string& path = m_opts.tuningPath;
   std::string why;
@@ -824,10 +847,22 @@ int HostJob::EditTuning() {
     m_rep.error("cannot read the tuning file " + Quote(path) + ": " + why);
     return kExitFile;
   }
+  const std::string onDisk = m_tuningData;
   if (m_opts.encoding == Encoding::Utf8 && m_tuningData.rfind("\xEF\xBB\xBF", 0) == 0) m_tuningData.erase(0, 3);
   if (!m_tuningData.empty() && !HoldsTuningLine(m_tuningData)) {
     m_rep.error("the file " + Quote(path) + " holds no tuning line (such as \"BOOL bUseSubs true\"); it is left alone");
     return kExitInput;
+  }
+  // What could not be written back is said before any edit is made.
+  {
+    FileSet check;
+    if (!check.Add(path, why)) {
+      m_rep.error("cannot write the tuning file " + Quote(path) + ": " + why + "; the editor is not opened");
+      return kExitFile;
+    }
+    // What an editor that was killed while it wrote left.
+    const std::string target = check.Target(0);
+    RemoveStaleTemporaries(FolderOf(target), [&](std::string_view name) { return name == NameOf(target); });
   }
   if (!DisplayReachable()) {
     m_rep.error("the tuning editor needs a display (DISPLAY is not set); " + Quote(path) + " is unchanged");
@@ -850,39 +885,31 @@ int HostJob::EditTuning() {
   for (wchar_t c : tuning) text += c == L'\b' ? L'\n' : c;
   const std::string bytes = LeadingComments(m_tuningData) + Encode(text, m_opts.encoding);
 
-  // Into a temporary file beside it, then renamed into place: the file is
-  // never half written.
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".quillmar-tuning-XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    m_rep.error("cannot write beside " + Quote(path) + ": " + std::strerror(errno));
-    return kExitFile;
+  // Through the host's writer: the file is replaced whole or not at all.
+  FileSet out;
+  std::string failure;
+  if (!out.Add(path, why) || !out.Write(0, bytes, why) || !out.Finish(0, why))
+    failure = "cannot write the tuning file " + Quote(path) + ": " + why + "; it is unchanged";
+  // A change made meanwhile (by another editor, say) is not undone.
+  if (failure.empty() && ChangedOnDisk(path, exists, onDisk)) {
+    out.Discard();
+    failure = "the tuning file " + Quote(path) + " changed on disk while the editor was open; it is left as it is";
   }
-  temp = name.data();
-  struct stat st {};
-  // The file keeps its permissions; a new one gets the usual ones.
-  ::fchmod(fd, exists && ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  bool written = true;
-  for (size_t off = 0; written && off < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) off += static_cast<size_t>(n);
+  size_t done = 0;
+  if (failure.empty() && !out.Commit(done, why)) failure = why;
+  if (failure.empty()) {
+    if (!m_opts.quiet) m_rep.info("wrote the edited tuning to " + path);
+    return kExitOk;
   }
-  written = written && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string err = std::strerror(errno);
-    ::unlink(temp.c_str());
-    m_rep.error("cannot write the tuning file " + Quote(path) + ": " + err + "; it is unchanged");
-    return kExitFile;
+  // The edits are never dropped.
+  std::string saved;
+  if (SaveEditedTuning(path, bytes, saved, why)) {
+    m_rep.error(failure + ", and the edited tuning is written to " + Quote(saved));
+  } else {
+    m_rep.error(failure + "; the edited tuning could not be saved either (" + why + "), so it follows here:");
+    m_rep.info(bytes);
   }
-  if (!m_opts.quiet) m_rep.info("wrote the edited tuning to " + path);
-  return kExitOk;
+  return kExitFile;
 }
 
 // ---- The program ----

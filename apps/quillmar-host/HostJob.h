@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HostFiles.h"
 #include "HostLibrary.h"
 #include "HostOptions.h"
 #include "HostText.h"
@@ -88,11 +89,6 @@ class HostJob {
   const std::vector<Message>& Messages() const { return m_messages; }
 
  private:
-  // A segment written to a temporary file beside its place.
-  struct Pending {
-    std::string path, temp;
-  };
-
   std::wstring Take(wchar_t* bstr) const;
   // The tuning editor on the tuning file, written back on OK.
   int EditTuning();
@@ -102,12 +98,10 @@ class HostJob {
   void SendRunTimeData();
   bool ShowRunTimeDataDialog(std::wstring& chosen);
   void SendJobData();
-  bool WriteSegments();
-  bool WriteSegment(const std::string& path, const std::wstring& marker, bool select, short n);
-  // Renames every pending file into place; false (and nothing renamed) when a
-  // place is taken by a folder.
-  bool CommitSegments();
-  void DiscardPending();
+  // Writes the program's segments; an exit status.
+  int WriteSegments();
+  // Segment file i of m_out, from buffer n when select is set.
+  bool WriteSegment(size_t i, const std::wstring& marker, bool select, short n);
   void ReportMessages();
   void ReportLeftovers();
 
@@ -115,7 +109,7 @@ class HostJob {
   const HostOptions& m_opts;
   Reporter m_rep;
   std::string m_tuningData;
-  std::vector<Pending> m_pending;
+  FileSet m_out;
   std::vector<std::string> m_files;
   std::vector<Message> m_messages;
 };

@@ -86,8 +86,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     if (name == "--help") {
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
-               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" ||
-               name == "--choose-segment" || name == "--rtd-dialog") {
+               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" || name == "--choose-segment" ||
+               name == "--rtd-dialog") {
       if (!flag()) return ParseResult::Error;
       if (name == "--edit-tuning") opts.editTuning = true;
       if (name == "--inch-display") opts.inchDisplay = true;
@@ -218,16 +218,22 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
 std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " --tuning FILE --output FILE [--cff2 FILE] [options]\n"
-         "       " + program + " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
+         "       " +
+         program +
+         " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
          "\n"
          "Posts a job through the quillmar library the way a CAD host does: sends the\n"
          "tuning line by line, the run-time data, the job data and the geometry, asks\n"
          "for the generation and writes every output segment to its own file: the first\n"
          "to --output, the others numbered (out.nc, out-2.nc, out-3.nc, ...). Dwell\n"
          "markers are written on lines of their own. The segments are written to\n"
-         "temporary files and renamed into place together, so a failed run leaves the\n"
-         "files of the one before. The messages the generation writes into the program\n"
-         "as comments (\"Could not evaluate: ...\", warnings) are also printed here.\n"
+         "temporary files beside them and renamed into place once all are whole, so a\n"
+         "failed run leaves the files of the one before; a link is written through, a\n"
+         "FIFO or a device written into, and a file the user may not write is refused\n"
+         "before any is replaced. An empty program replaces no file that holds\n"
+         "something (exit status 4). The messages the generation writes into the\n"
+         "program as comments (\"Could not evaluate: ...\", warnings) are also printed\n"
+         "here.\n"
          "\n"
          "Files:\n"
          "  -t, --tuning FILE        tuning file, one tuning line per line\n"
@@ -269,8 +275,11 @@ std::string UsageText(const std::string& program) {
          "      --edit-tuning        open the tuning editor on the --tuning file (a new\n"
          "                           tuning when the file does not exist); OK writes the\n"
          "                           edited tuning back to the file (its leading comment\n"
-         "                           lines kept), through a temporary file renamed into\n"
-         "                           place; Cancel leaves the file untouched\n"
+         "                           lines kept) as the segments are written; a file that\n"
+         "                           could not be written back is refused first, one\n"
+         "                           changed on disk meanwhile is kept and the edited\n"
+         "                           tuning written beside it; Cancel leaves the file\n"
+         "                           untouched\n"
          "      --inch-display       the editor shows lengths in inches\n"
          "      --caption TEXT       the editor's caption\n"
          "      --choose-segment     when the job gives several segments, ask which one to\n"

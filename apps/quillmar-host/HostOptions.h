@@ -30,7 +30,7 @@ struct HostOptions {
   bool ignoreRtdDefs = false;  // tuning lines through Qmr_ReadTuneLineIgnoreRTDDefs
   std::string rtdPath;
   std::vector<std::pair<std::string, std::string>> exprValues;  // expression text -> value
-  bool rtdDialog = false;  // the run-time data dialog before the generation
+  bool rtdDialog = false;                                       // the run-time data dialog before the generation
   std::string cff2Path;
   std::string outputPath;
 

@@ -87,7 +87,9 @@ size_t NarrowAscii(const wchar_t* in, size_t n, char* out) {
 #if defined(__SSE2__)
   static_assert(sizeof(wchar_t) == 4, "four-byte characters");
   const __m128i high = _mm_set1_epi32(~0x7F);
-  auto ascii = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, high), _mm_setzero_si128())) == 0xFFFF; };
+  auto ascii = [&](__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, high), _mm_setzero_si128())) == 0xFFFF;
+  };
   // Sixteen characters at at, when all of them are ASCII.
   auto put16 = [&](size_t at) {
     const auto* q = reinterpret_cast<const __m128i*>(in + at);

@@ -1,15 +1,22 @@
 // The sample host's job logic against a stand-in library that records every
 // call, and the host program itself on the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostJob.h"
@@ -28,6 +35,12 @@ struct Fake {
   int current = -1;  // index into segments, -1: none
   std::vector<std::deque<std::wstring>> unread;
   std::deque<std::pair<std::wstring, int>> exprs;
+  // The tuning editor: what happens while it is open, and the tuning it
+  // gives back on OK.
+  std::function<void()> whileEditing;
+  std::wstring edited = L"BOOL bUseSpace 1 \bTEXT sEdited yes \b";
+  // The process ends (as if killed) when an entry of this segment is read.
+  int killAtSegment = -1;
 };
 Fake* g_fake = nullptr;
 
@@ -91,6 +104,7 @@ int CurBufferHasMoreData(int* p) {
   return 0;
 }
 int GetOutputBuffer(wchar_t** out) {
+  if (g_fake->current + 1 == g_fake->killAtSegment) ::raise(SIGKILL);
   std::wstring s;
   if (g_fake->current >= 0 && !g_fake->unread[static_cast<size_t>(g_fake->current)].empty()) {
     s = g_fake->unread[static_cast<size_t>(g_fake->current)].front();
@@ -108,6 +122,14 @@ int DisplayRTDataDlg(const wchar_t* def, const wchar_t* ds, const wchar_t* prefi
   *chosen = Bstr(g_dialogAnswer);
   return 0;
 }
+
+int DisplayTuningDialog(int, const wchar_t*, int* ok) {
+  Log("DisplayTuningDialog");
+  if (g_fake->whileEditing) g_fake->whileEditing();
+  *ok = 1;
+  return 0;
+}
+int GetTuning(wchar_t** out) { return *out = Bstr(g_fake->edited), 0; }
 
 QmrApi FakeApi() {
   QmrApi a;
@@ -145,6 +167,8 @@ QmrApi FakeApi() {
   a.Qmr_GetIODwellStr = &GetIODwellStr;
   a.Qmr_Clear = &Clear;
   a.Qmr_DisplayRTDataDlg = &DisplayRTDataDlg;
+  a.Qmr_DisplayTuningDialog = &DisplayTuningDialog;
+  a.Qmr_GetTuning = &GetTuning;
   return a;
 }
 
@@ -183,6 +207,41 @@ class HostJobTest : public ::testing::Test {
     for (const auto& c : fake.calls)
       if (c.rfind(prefix, 0) == 0) r.push_back(c);
     return r;
+  }
+
+  // The job run as a user without privileges, in a child process: its
+  // status, errors, infos and the calls it made, a line each.
+  struct Unprivileged {
+    bool ran = false;
+    std::string why;
+    int status = -1;
+    std::string report;
+  };
+  Unprivileged RunAsUser(const HostOptions& o) {
+    Unprivileged u;
+    std::string out;
+    u.ran = qmrtest::RunUnprivileged(
+        [&] {
+          const int status = Run(o);
+          std::string r = std::to_string(status) + "\n";
+          for (const auto& e : cap.errors) r += "error: " + e + "\n";
+          for (const auto& i : cap.infos) r += "info: " + i + "\n";
+          for (const auto& c : fake.calls) r += "call: " + c + "\n";
+          return r;
+        },
+        out, u.why);
+    if (u.ran) {
+      u.status = std::atoi(out.c_str());
+      u.report = out;
+    }
+    return u;
+  }
+  // Gives the test folder to that user (when this process is root).
+  void GiveToUser(const std::string& path) {
+    const qmrtest::PlainUser user = qmrtest::UnprivilegedUser();
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(path.c_str(), user.uid, user.gid), 0) << path;
+    }
   }
 
   Fake fake;
@@ -304,12 +363,38 @@ TEST_F(HostJobTest, DefaultsOfTheJobData) {
   EXPECT_EQ(CallsStartingWith("SetDate ")[0].size(), std::string("SetDate YYYY-MM-DD").size());
 }
 
-TEST_F(HostJobTest, NoOutputGivesAnEmptyFileAndAWarning) {
-  qmrtest::WriteFile(dir + "/out.nc", "old");
+// A job without output gives an empty file where there was none, and never
+// takes the place of an earlier program.
+TEST_F(HostJobTest, NoOutputGivesAnEmptyFileButNeverReplacesAnEarlierProgram) {
   ASSERT_EQ(Run(Opts({})), kExitOk);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/out.nc"));
   EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "");
-  EXPECT_EQ(cap.warnings.size(), 1u);
+  ASSERT_EQ(cap.warnings.size(), 1u);
+  EXPECT_NE(cap.warnings[0].find("wrote no output"), std::string::npos) << cap.warnings[0];
   EXPECT_TRUE(CallsStartingWith("SetCurBuffer").empty());
+
+  // No buffer, or buffers of empty entries only, over an earlier program.
+  for (const auto& segments : {std::vector<std::vector<std::wstring>>{}, {{L"", L""}, {L""}}}) {
+    fake = Fake();
+    fake.segments = segments;
+    cap = Captured();
+    qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+    qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+    EXPECT_EQ(Run(Opts({})), kExitInput);
+    ASSERT_EQ(cap.errors.size(), 1u);
+    EXPECT_NE(
+        cap.errors[0].find("wrote no output; '" + dir + "/out.nc' holds an earlier program and is left as it was"),
+        std::string::npos)
+        << cap.errors[0];
+    EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+    EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+    EXPECT_TRUE(cap.infos.empty());
+    EXPECT_EQ(fake.calls.back(), "Clear");
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"job.tun", "layout.cf2", "out-2.nc", "out.nc"}));
 }
 
 TEST_F(HostJobTest, EntriesWithNulCharactersAreWrittenWhole) {
@@ -394,6 +479,7 @@ TEST_F(HostJobTest, InputsThatHoldNothingToPostAreRefused) {
   }
   // The same files in their right places post.
   fake = Fake();
+  fake.segments = {{L"N10\r\n"}};
   cap = Captured();
   qmrtest::WriteFile(tuning, goodTuning);
   qmrtest::WriteFile(cff2, layout);
@@ -574,6 +660,268 @@ TEST_F(HostJobTest, OnlyTheFilesOfThisRunAreListed) {
   ASSERT_EQ(cap.warnings.size(), 1u);
   EXPECT_EQ(cap.warnings[0], "the files " + dir + "/out-2.nc, " + dir +
                                  "/out-3.nc are left from an earlier run and not part of this program");
+}
+
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+#define SKIP_UNLESS_RAN(u)                                                           \
+  do {                                                                               \
+    if (!(u).ran && (u).why.rfind("cannot become", 0) == 0) GTEST_SKIP() << (u).why; \
+    ASSERT_TRUE((u).ran) << (u).why;                                                 \
+  } while (0)
+
+// A segment's path that is a link is written through; one that is a FIFO
+// is written into, for the reader at its other end.
+TEST_F(HostJobTest, SegmentsGoThroughLinksAndIntoFifos) {
+  std::filesystem::create_directory(dir + "/real");
+  qmrtest::WriteFile(dir + "/real/program.nc", "earlier");
+  std::filesystem::create_symlink("real/program.nc", dir + "/out.nc");
+  const std::string fifo = dir + "/out-2.nc";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string got;
+  std::thread read([&] { got = qmrtest::ReadUntilClosed(reader, 10); });
+  fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}};
+  const int status = Run(Opts({}));
+  read.join();
+  ::close(reader);
+  EXPECT_EQ(status, kExitOk);
+  EXPECT_TRUE(cap.errors.empty()) << cap.errors.front();
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/out.nc")));
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/real/program.nc"), "N10\r\n");
+  EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+  EXPECT_EQ(got, "N20\r\n");
+  EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"job.tun", "layout.cf2", "out-2.nc", "out.nc", "real"}));
+  EXPECT_EQ(NamesIn(dir + "/real"), std::vector<std::string>{"program.nc"});
+}
+
+// A segment file the user may not write stops the job before any segment is
+// replaced, as the shell's redirection would refuse it.
+TEST_F(HostJobTest, AReadOnlySegmentIsRefusedBeforeAnyIsReplaced) {
+  qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+  qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+  ::chmod((dir + "/out-2.nc").c_str(), 0444);
+  for (const char* name : {"", "/out.nc", "/out-2.nc", "/job.tun", "/layout.cf2"}) GiveToUser(dir + name);
+  const auto before = NamesIn(dir);
+  fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}};
+  const Unprivileged u = RunAsUser(Opts({}));
+  SKIP_UNLESS_RAN(u);
+  EXPECT_EQ(u.status, kExitFile) << u.report;
+  EXPECT_NE(u.report.find("error: cannot write '" + dir + "/out-2.nc': Permission denied\n"), std::string::npos)
+      << u.report;
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+  EXPECT_EQ(ModeOf(dir + "/out-2.nc") & 07777, 0444u);
+  EXPECT_EQ(NamesIn(dir), before);
+}
+
+// A run killed while it writes leaves the earlier program and its own
+// temporary files; the next run on that output removes them.
+TEST_F(HostJobTest, AKilledRunLeavesTheEarlierProgramAndTheNextRunRemovesItsTemporaryFiles) {
+  qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+  qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+  const auto before = NamesIn(dir);
+  fake.segments = {{L"N10\r\n"}, {L"N20\r\n"}, {L"N30\r\n"}};
+  fake.killAtSegment = 3;
+  const HostOptions o = Opts({});
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Run(o);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL) << wstatus;
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+  std::vector<std::string> left;
+  for (const std::string& n : NamesIn(dir))
+    if (std::find(before.begin(), before.end(), n) == before.end()) left.push_back(n);
+  ASSERT_GE(left.size(), 2u) << "the killed run left no temporary files";
+  for (const std::string& n : left) EXPECT_NE(n.find("." + std::to_string(child) + "-"), std::string::npos) << n;
+  // A temporary file of a process that runs (init) and one of another file.
+  qmrtest::WriteFile(dir + "/.out.nc.1-0.tmp", "running");
+  qmrtest::WriteFile(dir + "/.other.nc." + std::to_string(child) + "-0.tmp", "not ours");
+
+  fake = Fake();
+  fake.segments = {{L"N10\r\n"}};
+  ASSERT_EQ(Run(Opts({})), kExitOk);
+  std::vector<std::string> after = before;
+  after.insert(after.end(), {".other.nc." + std::to_string(child) + "-0.tmp", ".out.nc.1-0.tmp"});
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(NamesIn(dir), after);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "N10\r\n");
+}
+
+// ---- The tuning editor ----
+
+class ScopedDisplay {
+ public:
+  ScopedDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    m_had = d != nullptr;
+    if (d) m_old = d;
+    setenv("DISPLAY", ":stand-in", 1);
+  }
+  ~ScopedDisplay() {
+    if (m_had)
+      setenv("DISPLAY", m_old.c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+  }
+
+ private:
+  bool m_had = false;
+  std::string m_old;
+};
+
+const char kTuningFile[] = "# my machine\nBOOL bUseSpace 1 \n";
+const char kEditedFile[] = "# my machine\nBOOL bUseSpace 1 \nTEXT sEdited yes \n";
+
+HostOptions EditOpts(const std::string& path) {
+  HostOptions o;
+  std::string err;
+  EXPECT_EQ(ParseArgs({"--tuning", path, "--edit-tuning"}, o, err), ParseResult::Run) << err;
+  return o;
+}
+
+TEST_F(HostJobTest, TheEditedTuningGoesThroughALinkAndKeepsItsMode) {
+  ScopedDisplay display;
+  std::filesystem::create_directory(dir + "/machines");
+  const std::string real = dir + "/machines/real.tun";
+  qmrtest::WriteFile(real, kTuningFile);
+  ::chmod(real.c_str(), 0600);
+  std::filesystem::create_symlink("machines/real.tun", dir + "/my.tun");
+  // What an editor killed while it wrote left beside the file.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  qmrtest::WriteFile(dir + "/machines/.real.tun." + std::to_string(ended) + "-0.tmp", "half");
+  ASSERT_EQ(Run(EditOpts(dir + "/my.tun")), kExitOk) << (cap.errors.empty() ? "" : cap.errors[0]);
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/my.tun")));
+  EXPECT_EQ(qmrtest::ReadFile(real), kEditedFile);
+  EXPECT_EQ(ModeOf(real) & 07777, 0600u);
+  EXPECT_EQ(NamesIn(dir + "/machines"), std::vector<std::string>{"real.tun"});
+}
+
+// A change made to the file while the editor was open (a second editor, a
+// script) stays; the edited tuning is written beside it.
+TEST_F(HostJobTest, ATuningChangedWhileTheEditorWasOpenIsNotOverwritten) {
+  ScopedDisplay display;
+  const std::string path = dir + "/my.tun";
+  qmrtest::WriteFile(path, kTuningFile);
+  fake.whileEditing = [&] { qmrtest::WriteFile(path, "# the other editor's\nBOOL bUseSubs 1 \n"); };
+  EXPECT_EQ(Run(EditOpts(path)), kExitFile);
+  EXPECT_EQ(qmrtest::ReadFile(path), "# the other editor's\nBOOL bUseSubs 1 \n");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/my.edited.tun"), kEditedFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_EQ(cap.errors[0], "the tuning file '" + path +
+                               "' changed on disk while the editor was open; it is left as it is, and the edited "
+                               "tuning is written to '" +
+                               dir + "/my.edited.tun'");
+  // Again: the copy beside it is not replaced either.
+  fake = Fake();
+  fake.whileEditing = [&] { qmrtest::WriteFile(path, "# a third\nBOOL bUseSubs 0 \n"); };
+  cap = Captured();
+  EXPECT_EQ(Run(EditOpts(path)), kExitFile);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/my.edited.tun"), kEditedFile);
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/my.edited-2.tun"),
+            "# the other editor's\nBOOL bUseSpace 1 \nTEXT sEdited yes \n");
+}
+
+// A tuning that could not be written back is refused before the editor
+// opens, so that no edit is made in vain; as a user without privileges.
+TEST_F(HostJobTest, ATuningThatCannotBeWrittenBackIsRefusedBeforeTheEditorOpens) {
+  ScopedDisplay display;
+  std::filesystem::create_directory(dir + "/locked");
+  const std::string readOnly = dir + "/read-only.tun", inLocked = dir + "/locked/my.tun";
+  qmrtest::WriteFile(readOnly, kTuningFile);
+  qmrtest::WriteFile(inLocked, kTuningFile);
+  for (const std::string& p : {dir, readOnly, dir + "/locked", inLocked}) GiveToUser(p);
+  ::chmod(readOnly.c_str(), 0444);
+  ::chmod((dir + "/locked").c_str(), 0555);
+  struct Case {
+    std::string path, why;
+  } cases[] = {
+      {readOnly, "cannot write the tuning file '" + readOnly + "': Permission denied; the editor is not opened"},
+      {inLocked, "cannot write the tuning file '" + inLocked + "': no file can be made beside it in '" + dir +
+                     "/locked' to replace it: Permission denied; the editor is not opened"},
+      {dir + "/locked/new.tun",
+       "cannot write the tuning file '" + dir + "/locked/new.tun': Permission denied; the editor is not opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    fake = Fake();
+    cap = Captured();
+    const Unprivileged u = RunAsUser(EditOpts(c.path));
+    SKIP_UNLESS_RAN(u);
+    EXPECT_EQ(u.status, kExitFile) << u.report;
+    EXPECT_NE(u.report.find("error: " + c.why + "\n"), std::string::npos) << u.report;
+    EXPECT_EQ(u.report.find("DisplayTuningDialog"), std::string::npos) << u.report;
+  }
+  ::chmod((dir + "/locked").c_str(), 0755);
+  EXPECT_EQ(qmrtest::ReadFile(readOnly), kTuningFile);
+  EXPECT_EQ(qmrtest::ReadFile(inLocked), kTuningFile);
+  EXPECT_EQ(NamesIn(dir + "/locked"), std::vector<std::string>{"my.tun"});
+}
+
+// Writing fails after OK all the same: the edited tuning is saved where the
+// host says, never dropped.
+TEST_F(HostJobTest, EditsAreSavedWhereTheHostSaysWhenTheTuningCannotBeWritten) {
+  ScopedDisplay display;
+  std::filesystem::create_directory(dir + "/machines");
+  std::filesystem::create_directory(dir + "/tmp");
+  const std::string path = dir + "/machines/my.tun";
+  qmrtest::WriteFile(path, kTuningFile);
+  for (const std::string& p : {dir, dir + "/machines", path, dir + "/tmp"}) GiveToUser(p);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+  // The folder becomes read-only while the editor is open.
+  fake.whileEditing = [&] { ::chmod((dir + "/machines").c_str(), 0555); };
+  const Unprivileged u = RunAsUser(EditOpts(path));
+  ::chmod((dir + "/machines").c_str(), 0755);
+  SKIP_UNLESS_RAN(u);
+  EXPECT_EQ(u.status, kExitFile) << u.report;
+  EXPECT_EQ(qmrtest::ReadFile(path), kTuningFile);
+  const auto saved = NamesIn(dir + "/tmp");
+  ASSERT_EQ(saved.size(), 1u) << u.report;
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/tmp/" + saved[0]), kEditedFile);
+  EXPECT_NE(u.report.find("error: cannot write the tuning file '" + path + "': no file can be made beside it"),
+            std::string::npos)
+      << u.report;
+  EXPECT_NE(
+      u.report.find("; it is unchanged, and the edited tuning is written to '" + dir + "/tmp/" + saved[0] + "'\n"),
+      std::string::npos)
+      << u.report;
+
+  // Nowhere to save it: the folder has gone and so has the temporary folder;
+  // the tuning is given on the host's output.
+  fake = Fake();
+  cap = Captured();
+  setenv("TMPDIR", (dir + "/no-such-folder").c_str(), 1);
+  fake.whileEditing = [&] { std::filesystem::remove_all(dir + "/machines"); };
+  EXPECT_EQ(Run(EditOpts(path)), kExitFile);
+  if (oldTmp)
+    setenv("TMPDIR", keptTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("the edited tuning could not be saved either"), std::string::npos) << cap.errors[0];
+  EXPECT_EQ(cap.infos, std::vector<std::string>{kEditedFile});
 }
 
 // ---- Pieces ----

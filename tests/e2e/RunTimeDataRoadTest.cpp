@@ -1,8 +1,16 @@
 // The run-time data road end to end: a definition file whose defaults are
 // expressions, the host evaluating them, the definition re-read with the
 // values, and the generation writing them through run-time data words.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <utility>
@@ -96,6 +104,66 @@ TEST(RunTimeDataRoad, RememberedValuesWinUnlessComputedHiddenOrOutdated) {
   p = PostThroughHost(withPick);
   ASSERT_EQ(p.texts.size(), 1u);
   EXPECT_EQ(p.texts[0], Program("4711", "Default", "18.5", "birch plywood", "0.71", "Ada"));
+}
+
+// A record that is a FIFO, garbled or far too large counts as none: the job
+// is made with the defaults and nothing waits.
+TEST(RunTimeDataRoad, ARecordThatIsNoFileOrGarbledGivesTheDefaultsAndNothingWaits) {
+  SaveRecord("Odd-Default", "2031_01_01_00_00_00", "TEXT RTD(2) 1234 \r\n");
+  qmr::RecordKey user, key;
+  ASSERT_EQ(qmr::RecordKey::OpenCurrentUser(user), qmr::REC_SUCCESS);
+  std::string values = user.Folder();
+  for (const char* part : {"Software", "Velmor", "Quillset", "Odd-Default"})
+    values += "/" + qmr::RecordKeyFolderName(part);
+  values += "/values";
+  ASSERT_TRUE(std::filesystem::exists(values));
+  const std::vector<std::string> args{"--tuning",          Tuning(), "--rtd",          Definition(), "--expr",
+                                      "board_mm*1.0=18.5", "--expr", "operator()=Ada", "--expr",     "thin_mm=12",
+                                      "--tune-menu-pick",  "Odd"};
+  const std::string defaults = Program("4711", "Default", "18.5", "birch plywood", "0.71", "Ada");
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+  } cases[] = {{"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+               {"garbled", [](const std::string& path) { qmrtest::WriteFile(path, "QMRREC1\n7 4 30000\nData"); }},
+               {"50 MB", [](const std::string& path) {
+                  qmrtest::WriteFile(path, "QMRREC1\n");
+                  ASSERT_EQ(::truncate(path.c_str(), 50 << 20), 0);
+                }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(values);
+    c.make(values);
+    auto post = std::async(std::launch::async, [&] { return PostThroughHost(args); });
+    if (post.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << "the job waits on the record";
+      while (post.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = ::open(values.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+    const Posted p = post.get();
+    ASSERT_EQ(p.status, 0) << Joined(p.errors);
+    ASSERT_EQ(p.texts.size(), 1u);
+    EXPECT_EQ(p.texts[0], defaults);
+  }
+  std::filesystem::remove(values);
+}
+
+// With a home that does not exist, the host makes no home (and remembers
+// nothing); the job is made all the same.
+TEST(RunTimeDataRoad, AHomeThatDoesNotExistIsNotMade) {
+  const std::string dir = qmrtest::MakeTempDir();
+  const std::string out = dir + "/out.nc";
+  const std::string cmd = "env -u QUILLMAR_STORE_DIR -u XDG_CONFIG_HOME HOME='" + dir + "/no-home' '" + QMR_HOST_PATH +
+                          "' --tuning '" + Tuning() + "' --rtd '" + Definition() +
+                          "' --expr 'board_mm*1.0=18.5' --expr 'operator()=Ada' --expr thin_mm=12 "
+                          "--tune-menu-pick Job --quiet --output '" +
+                          out + "' 2>'" + dir + "/err.txt'";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(rc, 0) << qmrtest::ReadFile(dir + "/err.txt");
+  EXPECT_EQ(qmrtest::ReadFile(out), Program("4711", "Default", "18.5", "birch plywood", "0.71", "Ada"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/no-home"));
 }
 
 // The same road through the entry points, as a host that evaluates the

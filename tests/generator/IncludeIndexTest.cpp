@@ -22,7 +22,9 @@ struct Placement {
   BOOL mx, my;
 };
 
-// The walk of the documented algorithm, over a plain list.
+// The lookup without an index: every variant in list order, the placement
+// itself first, then its equivalent turned by 180 degrees with both mirrors
+// flipped.
 int WalkFind(const std::vector<CIncludeInfo>& list, CIncludeInfo& info, BOOL ignoreRot, BOOL ignoreMirror) {
   for (size_t v = 0; v < list.size(); ++v) {
     if (IsSameInclude(ignoreRot, ignoreMirror, info, list[v])) return static_cast<int>(v);

@@ -49,6 +49,38 @@ TEST(RecordStore, RootFollowsTheEnvironment) {
   EXPECT_EQ(qmr::RecordStoreRoot(), "/x/home/.config/quillmar");
 }
 
+// The store's folder is made below a home or a configuration folder's
+// parent that exists, never with a home of its own; the store variable's
+// folder is made with its parents, as asked.
+TEST(RecordStore, TheStoreIsMadeUnderAnExistingHomeOnly) {
+  const std::string tmp = qmrtest::MakeTempDir();
+  ScopedEnv noStore("QUILLMAR_STORE_DIR", nullptr);
+  struct Case {
+    std::string home, xdg;
+    bool made;
+    std::string root;       // the store's folder
+    std::string neverMade;  // a folder that must not appear
+  } cases[] = {
+      {tmp + "/no-home", "", false, tmp + "/no-home/.config/quillmar", tmp + "/no-home"},
+      {tmp + "/home", "", true, tmp + "/home/.config/quillmar", ""},
+      {tmp + "/home", tmp + "/no-parent/config", false, tmp + "/no-parent/config/quillmar", tmp + "/no-parent"},
+      {tmp + "/home", tmp + "/config", true, tmp + "/config/quillmar", ""},
+  };
+  fs::create_directory(tmp + "/home");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    ScopedEnv home("HOME", c.home.c_str());
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg.c_str());
+    EXPECT_EQ(qmr::RecordStoreRoot(), c.root);
+    qmr::RecordKey user;
+    EXPECT_EQ(qmr::RecordKey::OpenCurrentUser(user) == qmr::REC_SUCCESS, c.made);
+    EXPECT_EQ(fs::is_directory(c.root), c.made);
+    if (!c.neverMade.empty()) {
+      EXPECT_FALSE(fs::exists(c.neverMade));
+    }
+  }
+}
+
 TEST(RecordStore, FolderNamesAreEscapedAndFoldCase) {
   EXPECT_EQ(qmr::RecordKeyFolderName("Job-Default"), "k.job-default");
   EXPECT_EQ(qmr::RecordKeyFolderName("JOB-default"), "k.job-default");

@@ -241,7 +241,11 @@ TEST(TuningHelpers, SplitWordsTable) {
       {"MSG 1 \"hello world\" x", FALSE, {"MSG", "1", "\"hello", "world\"", "x"}},
       {"a 'b c'd", TRUE, {"a", "'b c'", "d"}},
       {"a \"b'c\"", TRUE, {"a", "\"b'c\""}},
-      {"a \"open to end", TRUE, {"a", "\"open to end \""}},
+      // A quote that nothing closes is an ordinary character.
+      {"a \"open to end", TRUE, {"a", "\"open", "to", "end"}},
+      {"DSD 'A TEXT RTD(1) v", TRUE, {"DSD", "'A", "TEXT", "RTD(1)", "v"}},
+      {"a 'b 'c", TRUE, {"a", "'b '", "c"}},
+      {"'", TRUE, {"'"}},
       {"\"\" z", TRUE, {"\"\"", "z"}},
       {"x\"y z\"", TRUE, {"x\"y", "z\""}},
   };

@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <regex>
 #include <set>
 #include <string>
@@ -293,6 +299,120 @@ TEST(TuningRegistry, RecordsWithoutDateOrWithoutDefinition) {
   EXPECT_EQ(v.GetCount(), 2);
   EXPECT_EQ(Text(v, "RTD(5)"), "five");
   EXPECT_TRUE(d.LoadDataSetValues(nullptr, "X", "P", "?"));
+}
+
+// The values file of a saved record, to be put out of shape by a test.
+std::string ValuesFileOf(const CString& recordName) {
+  qmr::RecordKey rec = OpenRecord(recordName);
+  return rec.Folder() + "/values";
+}
+
+// Loads the record of dataset D under prefix P within a few seconds; a load
+// that waits on the FIFO at fifo fails the test and is let go by opening
+// it for writing.
+struct Loaded {
+  bool found = false;
+  int asked = 0;
+  CString rtd1;
+};
+Loaded LoadWithin(const CRunTimeDataDef& d, const std::string& fifo) {
+  auto load = std::async(std::launch::async, [&d] {
+    ScopedAnswer answer(IDYES);
+    Loaded r;
+    CKVItemContainer v;
+    CString date;
+    r.found = LoadRTDValuesFromRegistry("P-D", &v, date) != FALSE;
+    d.LoadDataSetValues(&v, "D", "P", "Use them?");
+    r.asked = answer.asked;
+    r.rtd1 = Text(v, "RTD(1)");
+    return r;
+  });
+  if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the record store waits on " << fifo;
+    // Every open that waits for a writer gets one, until the load is done.
+    while (load.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  return load.get();
+}
+
+// A record whose file is not the store's own counts as none: the defaults,
+// without the question for an outdated record, and nothing that waits.
+TEST(TuningRegistry, ARecordThatIsNoFileOrTooLargeOrGarbledCountsAsNone) {
+  ScopedStore store;
+  CRunTimeDataDef d;
+  MakeDefinition(d, CTime::GetCurrentTime().GetTime() + 3600);  // every record is outdated
+  SaveRecord("P", "D");
+  const std::string values = ValuesFileOf("P-D");
+  const std::string saved = qmrtest::ReadFile(values);
+  ASSERT_FALSE(saved.empty());
+  {
+    // As saved: found, and asked about.
+    const Loaded r = LoadWithin(d, values);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.asked, 1);
+    EXPECT_EQ(r.rtd1, "rec1");
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(values.c_str(), 0600), 0); }},
+      {"a folder", [&] { fs::create_directory(values); }},
+      {"a link to the saved record",
+       [&] {
+         qmrtest::WriteFile(store.Parent() + "/elsewhere", saved);
+         fs::create_symlink(store.Parent() + "/elsewhere", values);
+       }},
+      {"far above any run-time data",
+       [&] {
+         // The saved record, then 50 MB of NULs in a value's place.
+         qmrtest::WriteFile(values, saved);
+         ASSERT_EQ(::truncate(values.c_str(), 50 << 20), 0);
+       }},
+      {"garbled", [&] { qmrtest::WriteFile(values, "QMRREC1\n1 4 999\nDate2024"); }},
+      {"no record at all",
+       [&] {
+         qmrtest::WriteFile(values,
+                            "\x7f"
+                            "ELF\x02\x01\x01");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(values);
+    c.make();
+    const auto start = std::chrono::steady_clock::now();
+    const Loaded r = LoadWithin(d, values);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(r.asked, 0);
+    EXPECT_EQ(r.rtd1, "def1");
+  }
+  // A save replaces what was there with a record again.
+  fs::remove_all(values);
+  ASSERT_EQ(::mkfifo(values.c_str(), 0600), 0);
+  SaveRecord("P", "D");
+  struct stat st {};
+  ASSERT_EQ(::lstat(values.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_TRUE(LoadWithin(d, values).found);
+}
+
+// The store writes no record that it would not read back: values beyond its
+// size limit leave the record saved before.
+TEST(TuningRegistry, ValuesAboveTheSizeLimitAreNotSaved) {
+  ScopedStore store;
+  SaveRecord("P", "D");
+  CKVItemContainer huge;
+  huge.SetText("RTD(1)", CString(std::string(qmr::REC_MAX_FILE, 'x')), TEXTKIND_PLAIN);
+  SaveRTDValuesToRegistry("P-D", &huge);
+  CKVItemContainer back;
+  CString date;
+  ASSERT_TRUE(LoadRTDValuesFromRegistry("P-D", &back, date));
+  EXPECT_EQ(Text(back, "RTD(1)"), "rec1");
 }
 
 TEST(TuningRegistry, HostileNamesStayInsideTheStore) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The documented form: modf of v / step, halves away from zero.
+// The rounding rule: v / step split by modf, halves away from zero.
 double PlainRoundToMultiple(double v, double step) {
   if (step == 0.0) return v;
   double i = 0.0;
@@ -92,7 +92,7 @@ TEST(RoundingFast, QuotientsAtTheWholeNumberLimitRoundAsThePlainForm) {
 }
 
 TEST(RoundingFast, PointsCoincideIsTheRoundingForm) {
-  // The documented test: both offsets round to no step of their tolerance
+  // The coincidence rule: both offsets round to no step of their tolerance
   // (tolerances below 0.0005 count as 0.0005).
   auto plain = [](double x1, double y1, double x2, double y2, double tolX, double tolY) {
     if (!(tolX > 0.0005)) tolX = 0.0005;

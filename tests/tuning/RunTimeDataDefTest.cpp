@@ -149,6 +149,30 @@ TEST(TuningRunTimeData, DataSetNamesWithBlanks) {
   EXPECT_EQ(out[2], "DSD Sheet!#SP#!A TEXT RTD(1) x!#SP#!y ");
 }
 
+// A quote that nothing closes is part of the word: the dataset is named as
+// written, its values line keeps all its words, and the listing reads back
+// (found by the definition fuzz target, which lost the value line).
+TEST(TuningRunTimeData, AnUnclosedQuoteStaysInItsWordAndNoLineIsLost) {
+  CRunTimeDataDef d;
+  EXPECT_TRUE(d.ParseLine("DATASETDEF 'A", 2));
+  EXPECT_TRUE(d.ParseLine("DSD 'A TEXT RTD(1) v", 2));
+  EXPECT_TRUE(d.ParseLine("ROW TEXT \"Sheet width HIDE", 2));
+  ASSERT_EQ(d.m_dataSets.GetCount(), 1);
+  EXPECT_EQ(d.m_dataSets.GetNameAt(0), "'A");
+  EXPECT_EQ(ValueOf(d, "'A", "RTD(1)"), "v");
+  ASSERT_EQ(d.m_rows.size(), 1u);
+  EXPECT_EQ(d.m_rows[0]->m_strText, "\"Sheet");
+  EXPECT_FALSE(d.m_rows[0]->m_bHidden);  // the fourth word is "width"
+  const auto out = Lines(d);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1], "ROW TEXT \"Sheet ");
+  EXPECT_EQ(out[2], "DATASETDEF 'A");
+  EXPECT_EQ(out[3], "DSD 'A TEXT RTD(1) v ");
+  CRunTimeDataDef back;
+  for (const auto& line : out) back.ParseLine(line, 2);
+  EXPECT_EQ(Lines(back), out);
+}
+
 TEST(TuningRunTimeData, ExpressionRoad) {
   std::string dir = qmrtest::MakeTempDir();
   std::string path = dir + "/def.rtd";

@@ -199,7 +199,7 @@ TEST(Pow10, EqualsPow) {
   EXPECT_TRUE(std::isnan(Pow10(NAN)));
 }
 
-// "%.Nf" (N = 1..5, else 6) with the trims, the documented form.
+// The number formatting rule: "%.Nf" (N = 1..5, else 6), then the trims.
 std::string PrintfNumber(double v, int nDec, bool trimZeros, bool trimPoint) {
   if (v == 0.0) v = 0.0;
   const int prec = (nDec >= 1 && nDec <= 5) ? nDec : 6;

@@ -465,7 +465,7 @@ const std::map<std::string, std::string> kComposed = {
 };
 
 // The keys of the table "Keys only the editor reads" of docs/tuning.md.
-std::set<std::string> DocumentedEditorOnlyKeys() {
+std::set<std::string> EditorOnlyKeysOfTheReference() {
   std::ifstream in(std::string(QMR_SOURCE_DIR) + "/docs/tuning.md");
   std::set<std::string> keys;
   bool inSection = false;
@@ -617,5 +617,5 @@ TEST(KeyAgreement, TheEditorAndTheGeneratorAgreeOnEveryKeyName) {
   // The editor's own keys are those the tuning reference names so.
   std::set<std::string> named;
   for (const auto& [k, why] : kEditorOnly) named.insert(k);
-  EXPECT_EQ(named, DocumentedEditorOnlyKeys());
+  EXPECT_EQ(named, EditorOnlyKeysOfTheReference());
 }

@@ -1,4 +1,4 @@
-// Second look at the code, speed, numbering and include words: hostile tuning
+// The code, speed, numbering and include words with hostile tuning
 // values and geometry (no crash, no undefined behaviour, no hang under the
 // sanitizers) and paths the word tests leave out.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ CString Build(CTavrinMgr& m, const char* word, CString (CTavrinMgr::*fn)(const C
 
 void Text(CTavrinMgr& m, const char* key, const char* value) { m.m_opts.SetText(key, value, TEXTKIND_PLAIN); }
 
-TEST(WordsReview, SpeedWordsWithHostileTexts) {
+TEST(HostileWordValues, SpeedWordsWithHostileTexts) {
   const char* const texts[] = {"1e308", "-1e308", "nan", "inf", "-inf", "0", "1e-320", "abc"};
   const int decimals[] = {INT_MIN, -400, -1, 0, 3, 4545, 400, INT_MAX};
   const double angles[] = {0.0, 30.0, 45.0, 135.0, 180.0, 270.0, 315.0};
@@ -69,7 +69,7 @@ TEST(WordsReview, SpeedWordsWithHostileTexts) {
   }
 }
 
-TEST(WordsReview, CallRotationAndMirrorWordsWithHostileValues) {
+TEST(HostileWordValues, CallRotationAndMirrorWordsWithHostileValues) {
   const double angles[] = {kNaN, kInf, -kInf, 1e308, -1e308, 1e-300, 0.0};
   const int decimals[] = {INT_MIN, -1, 0, 4545, INT_MAX};
   const double factors[] = {kNaN, 1e308, -1e308, 0.0};
@@ -96,7 +96,7 @@ TEST(WordsReview, CallRotationAndMirrorWordsWithHostileValues) {
   }
 }
 
-TEST(WordsReview, ProgramNumbersWithHostileTuningNumbers) {
+TEST(HostileWordValues, ProgramNumbersWithHostileTuningNumbers) {
   const char* const mains[] = {"99999999999", "-99999999999", "2147483647", "-2147483648", "", "x"};
   const int values[] = {INT_MIN, -1, 0, 1, INT_MAX};
   const char* const words[] = {"@CurProgNum", "@CurProgNum[INCBY(2147483647)]", "@CurProgNum[INCBY(-2147483648)]"};
@@ -132,7 +132,7 @@ TEST(WordsReview, ProgramNumbersWithHostileTuningNumbers) {
 
 // In block-number mode the main program is numbered like in formula mode: its
 // own text without INCBY, a computed number with it.
-TEST(WordsReview, BlockNumberModeNumbersTheMainProgramByFormula) {
+TEST(HostileWordValues, BlockNumberModeNumbersTheMainProgramByFormula) {
   CTavrinMgr m;
   m.m_geom.StartMain("MAIN", 0, 0, 0, 0);
   m.m_geom.AddInclude("A", 0, 0, 0, 0, 0, 0, 0);
@@ -149,7 +149,7 @@ TEST(WordsReview, BlockNumberModeNumbersTheMainProgramByFormula) {
   EXPECT_EQ(Build(m, "@CurProgNum[INCBY(3)]", &CTavrinMgr::BuildCurProgNum), "505");
 }
 
-TEST(WordsReview, IncludesWithHostilePlacements) {
+TEST(HostileWordValues, IncludesWithHostilePlacements) {
   const double values[] = {kNaN, kInf, -1e308, 1e308};
   for (double v : values) {
     for (int variant = 0; variant < 4; ++variant) {

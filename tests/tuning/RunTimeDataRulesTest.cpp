@@ -1,5 +1,8 @@
-// Further cases of the run-time data definition, its value choice and the
-// tuning stream, each checked against the documented rule.
+// The rules of the run-time data definition, of the choice between
+// remembered values and defaults, and of the tuning stream, a case each:
+// which lines act while the definition comes from a file, expressions queued
+// twice, hidden rows and columns, record lines of another kind, empty
+// records, dataset lookups, and hostile definition text.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,7 +34,7 @@ CString Text(const CKVItemContainer& v, const char* ref) {
   return t;
 }
 
-TEST(TuningReview, StampAndDataSetLinesTakeEffectWhileTheDefinitionComesFromAFile) {
+TEST(RunTimeDataRules, StampAndDataSetLinesTakeEffectWhileTheDefinitionComesFromAFile) {
   CTavrinOpts o;
   EXPECT_TRUE(o.ParseTuneLine("UPD 2020_05_05_05_05_05", RTD_MODE_TUNING_IGNORE));
   EXPECT_EQ(o.m_rtdDef.m_timeUpdate, ParseTimeStamp("2020_05_05_05_05_05"));
@@ -51,7 +54,7 @@ TEST(TuningReview, StampAndDataSetLinesTakeEffectWhileTheDefinitionComesFromAFil
   EXPECT_EQ(o.m_rtdDef.m_pendingExprs.GetCount(), 0);
 }
 
-TEST(TuningReview, AnExpressionQueuedTwiceIsOneEntryOfTheLaterKind) {
+TEST(RunTimeDataRules, AnExpressionQueuedTwiceIsOneEntryOfTheLaterKind) {
   CRunTimeDataDef d;
   d.m_dataSets.AddDataSet("D");
   EXPECT_TRUE(d.ParseLine("DSD D R_EXPR RTD(1) w*2", RTD_MODE_FILE));
@@ -79,7 +82,7 @@ TEST(TuningReview, AnExpressionQueuedTwiceIsOneEntryOfTheLaterKind) {
 
 // The value choice leaves every cell of a hidden row or of a hidden column at
 // its default, like a hidden message.
-TEST(TuningReview, HiddenRowsAndColumnsKeepTheirDefaults) {
+TEST(RunTimeDataRules, HiddenRowsAndColumnsKeepTheirDefaults) {
   CRunTimeDataDef d;
   d.AddRow("r1", FALSE);
   d.AddRow("r2", TRUE);
@@ -94,10 +97,10 @@ TEST(TuningReview, HiddenRowsAndColumnsKeepTheirDefaults) {
   CKVItemContainer rec;
   for (const char* ref : refs) rec.SetText(ref, CString("rec") + ref, TEXTKIND_PLAIN);
   rec.SetInt("RTD(3,3)", 7);
-  SaveRTDValuesToRegistry(MakeRTDRegistryName("D", "Review"), &rec);
+  SaveRTDValuesToRegistry(MakeRTDRegistryName("D", "Hidden"), &rec);
 
   CKVItemContainer v;
-  EXPECT_TRUE(d.LoadDataSetValues(&v, "D", "Review", ""));
+  EXPECT_TRUE(d.LoadDataSetValues(&v, "D", "Hidden", ""));
   EXPECT_EQ(Text(v, "RTD(1,1)"), "recRTD(1,1)");
   EXPECT_EQ(Text(v, "RTD(1,2)"), "defRTD(1,2)");  // hidden column
   EXPECT_EQ(Text(v, "RTD(2,1)"), "defRTD(2,1)");  // hidden row
@@ -108,7 +111,7 @@ TEST(TuningReview, HiddenRowsAndColumnsKeepTheirDefaults) {
 }
 
 // A remembered value that is not text does not replace a default.
-TEST(TuningReview, ARecordLineOfAnotherKindLeavesTheDefault) {
+TEST(RunTimeDataRules, ARecordLineOfAnotherKindLeavesTheDefault) {
   CRunTimeDataDef d;
   d.m_dataSets.AddDataSet("D");
   d.m_dataSets.GetDataSetValues("D")->SetText("RTD(1)", "def", TEXTKIND_REAL_EXPR);
@@ -124,7 +127,7 @@ TEST(TuningReview, ARecordLineOfAnotherKindLeavesTheDefault) {
   EXPECT_EQ(kind, TEXTKIND_PLAIN);  // stored as plain text whatever the default's kind
 }
 
-TEST(TuningReview, AnEmptyRecordIsFoundAndGivesNoLines) {
+TEST(RunTimeDataRules, AnEmptyRecordIsFoundAndGivesNoLines) {
   CKVItemContainer none;
   SaveRTDValuesToRegistry("Empty-D", &none);
   qmr::RecordKey user, k1, k2, k3, rec;
@@ -153,7 +156,7 @@ namespace {
 
 // Definitions with many datasets read in time proportional to their length:
 // each dataset line finds its dataset without walking all the others.
-TEST(TuningReview, ManyDataSetsReadInLinearTime) {
+TEST(RunTimeDataRules, ManyDataSetsReadInLinearTime) {
   const int kSets = 20000;
   std::string text = "UPD 2020_01_01_00_00_00\nMSG TEXT m\n";
   for (int i = 0; i < kSets; ++i) text += "DATASETDEF Set" + std::to_string(i) + "\n";
@@ -175,7 +178,7 @@ TEST(TuningReview, ManyDataSetsReadInLinearTime) {
 }
 
 // Lookups stay right whatever happened to the list before them.
-TEST(TuningReview, DataSetLookupFollowsEveryChangeOfTheList) {
+TEST(RunTimeDataRules, DataSetLookupFollowsEveryChangeOfTheList) {
   CDataSetContainer c;
   for (const char* n : {"a", "b", "c", "d"}) ASSERT_TRUE(c.AddDataSet(n));
   EXPECT_FALSE(c.AddDataSet("c"));
@@ -218,7 +221,7 @@ namespace {
 // Random definition lines in every mode, random references and stamps: the
 // readers take what they understand and nothing misbehaves (the sanitizer
 // build checks the rest). What is written back reads back to the same lines.
-TEST(TuningReview, HostileDefinitionTextNeverMisbehaves) {
+TEST(RunTimeDataRules, HostileDefinitionTextNeverMisbehaves) {
   std::mt19937 rng(2024);
   const char* firsts[] = {"UPD", "ROW", "COL", "MSG", "DATASETDEF", "DSD", "row", "BOOL", "\"DSD\"", ""};
   const char* pieces[] = {"!#SP#!", "!#EMPTY#!", "HIDE", "TEXT", "R_EXPR", "t_expr", "RTD(",        ")", ",",

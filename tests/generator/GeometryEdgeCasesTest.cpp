@@ -1,4 +1,4 @@
-// Second-look cases of the geometry: element transforms and the CFF2 reader
+// Edge cases of the geometry: element transforms and the CFF2 reader
 // as the export manager runs it.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 // An axis without rounding does not move the start, so it must not widen the
 // closing test of the other axis: a 350 degree arc stays open when only X is
 // unrounded, although its end lies within two units of the start on X.
-TEST(GeomReview, UnroundedAxisDoesNotCloseALargeArc) {
+TEST(GeometryEdgeCases, UnroundedAxisDoesNotCloseALargeArc) {
   const double a = 10.0 * kPi / 180.0;  // clockwise from +x by 350 degrees
   const CNCArcData arc(1, 1, 0, 10, 0, 10 * std::cos(a), 10 * std::sin(a), 0, 0, 10, 0, 0);
   ASSERT_TRUE(arc.IsLargeArc());
@@ -51,7 +51,7 @@ TEST(GeomReview, UnroundedAxisDoesNotCloseALargeArc) {
 
 // The manager's reader passes the unit records on as the host's inch flag,
 // which the automatic output unit follows.
-TEST(GeomReview, ManagerReaderSetsTheAutoUnitFlag) {
+TEST(GeometryEdgeCases, ManagerReaderSetsTheAutoUnitFlag) {
   const std::string dir = qmrtest::MakeTempDir();
   const std::string inch = dir + "/inch.cf2", mm = dir + "/mm.cf2", none = dir + "/none.cf2";
   ASSERT_TRUE(qmrtest::WriteFile(inch, "MAIN,I\r\nUI\r\nUR,2,2\r\nL,0,1,0,0,0,1,0,0,0\r\n"));

@@ -14,7 +14,7 @@ using gentest::FormatBuffers;
 using gentest::LoadTuningLines;
 using gentest::TakeBuffers;
 
-TEST(EngineReview, ClearedRunTimeDataIsLoadedAgainByTheNextGeneration) {
+TEST(GenerationState, ClearedRunTimeDataIsLoadedAgainByTheNextGeneration) {
   CTavrinMgr m;
   ASSERT_EQ(LoadTuningLines(m, {"ROW TEXT Width", "COL TEXT Value", "DATASETDEF Default",
                                 "DSD Default TEXT RTD(1,1) 12.5", "MULTI FileStart_tTmpl NNUL W<RTD(1,1)>"}),
@@ -30,7 +30,7 @@ TEST(EngineReview, ClearedRunTimeDataIsLoadedAgainByTheNextGeneration) {
   EXPECT_TRUE(DebugTexts(m, DEBUG_MESSAGE).empty());
 }
 
-TEST(EngineReview, GenerationThatWritesNothingLeavesNoSegment) {
+TEST(GenerationState, GenerationThatWritesNothingLeavesNoSegment) {
   CTavrinMgr m;
   // A first generation leaves a segment behind; the next one, writing
   // nothing, removes it.
