@@ -52,6 +52,8 @@ class CKVItemCombo : public CComboBox {
 };
 
 // A REAL key; lengths are kept in millimetres and shown in inches on demand.
+// Losing the focus stores the text only when the user changed it since it was
+// shown: the text is rounded to the decimals shown, the value is not.
 class CKVRealEdit : public CEdit {
  public:
   BOOL Bind(CKVItemContainer* c, const CString& key, double dDefaultMM, BOOL bInches, BOOL bAllowNegative,
@@ -68,7 +70,7 @@ class CKVRealEdit : public CEdit {
   int m_nDecimals = -1;  // -1: shown with six decimals and stored as typed
 };
 
-// An INT key.
+// An INT key; like the real edit, stored only after a change of the text.
 class CKVUintEdit : public CEdit {
  public:
   BOOL Bind(CKVItemContainer* c, const CString& key, UINT nDefault);
