@@ -386,6 +386,46 @@ TEST(Bound, ComboRowsStandForOneKeyEach) {
   }
 }
 
+// A tuning that names the choice of a list by its TRUE key alone keeps it:
+// the rows whose keys are missing are written FALSE, also the ones added
+// before it with a TRUE default. Without a TRUE key each row gets its default.
+TEST(Bound, ComboRowsWhoseKeysAreMissingBesideATrueOneAreFalse) {
+  struct Case {
+    std::vector<std::pair<const char*, BOOL>> held;
+    std::vector<BOOL> want;
+    int selected;
+  };
+  const Case cases[] = {
+      {{{"bRow2", TRUE}}, {FALSE, FALSE, TRUE}, 2},
+      {{{"bRow0", TRUE}}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow1", TRUE}, {"bRow2", FALSE}}, {FALSE, TRUE, FALSE}, 1},
+      {{}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow1", FALSE}}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow0", FALSE}, {"bRow1", FALSE}, {"bRow2", FALSE}}, {FALSE, FALSE, FALSE}, -1},
+  };
+  for (const Case& c : cases) {
+    CTavrinMgr mgr;
+    for (const auto& [key, value] : c.held) mgr.m_opts.SetBool(key, value);
+    int selected = -2;
+    WithPage(
+        mgr, false,
+        [&](CTestPage& p) {
+          p.combo.ResetContent();
+          p.combo.AddItem(p.GetOpts(), "bRow0", "zero", TRUE);
+          p.combo.AddItem(p.GetOpts(), "bRow1", "one", FALSE);
+          p.combo.AddItem(p.GetOpts(), "bRow2", "two", FALSE);
+        },
+        [&](CTestPage& p) { selected = p.combo.GetCurSel(); });
+    EXPECT_EQ(selected, c.selected) << c.held.size();
+    const char* keys[] = {"bRow0", "bRow1", "bRow2"};
+    for (int i = 0; i < 3; ++i) {
+      BOOL v = 2;
+      EXPECT_TRUE(mgr.m_opts.GetBool(keys[i], v));
+      EXPECT_EQ(v, c.want[static_cast<size_t>(i)]) << keys[i] << " with " << c.held.size() << " keys held";
+    }
+  }
+}
+
 TEST(Bound, DecimalsComboMatchingNoRowShowsNoneAndStoresNothing) {
   CTavrinMgr mgr;
   mgr.m_opts.SetInt("nDec", 7);

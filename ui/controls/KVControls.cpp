@@ -124,6 +124,8 @@ BOOL CKVItemButton::OnReflect(UINT code) {
 void CKVItemCombo::ResetContent() {
   m_pContainer = nullptr;
   m_keys.clear();
+  m_defaultedTrue.clear();
+  m_bHeldTrue = false;
   CComboBox::ResetContent();
 }
 
@@ -131,13 +133,28 @@ void CKVItemCombo::AddItem(CKVItemContainer* c, const CString& key, const CStrin
   m_pContainer = c;
   const int row = InsertString(-1, label);
   if (row < 0) return;
-  if (static_cast<int>(m_keys.size()) <= row) m_keys.resize(static_cast<size_t>(row) + 1);
-  m_keys[static_cast<size_t>(row)] = key;
+  const auto at = static_cast<size_t>(row);
+  if (m_keys.size() <= at) m_keys.resize(at + 1);
+  if (m_defaultedTrue.size() <= at) m_defaultedTrue.resize(at + 1);
+  m_keys[at] = key;
+  m_defaultedTrue[at] = false;
   if (!c) return;
   BOOL value = FALSE;
-  if (!c->GetBool(key, value)) {
-    c->SetBool(key, bDefault);
-    value = bDefault;
+  if (c->GetBool(key, value)) {
+    if (value) {
+      // The tuning names its choice: a row whose key was missing is not one,
+      // also when it came first and got a TRUE default.
+      m_bHeldTrue = true;
+      for (size_t i = 0; i < at; ++i)
+        if (m_defaultedTrue[i]) {
+          c->SetBool(m_keys[i], FALSE);
+          m_defaultedTrue[i] = false;
+        }
+    }
+  } else {
+    value = bDefault && !m_bHeldTrue ? TRUE : FALSE;
+    c->SetBool(key, value);
+    m_defaultedTrue[at] = value != FALSE;
   }
   if (value) SetCurSel(row);
 }

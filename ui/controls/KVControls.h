@@ -49,6 +49,11 @@ class CKVItemCombo : public CComboBox {
 
   CKVItemContainer* m_pContainer = nullptr;
   CStringArray m_keys;
+
+ private:
+  // Rows whose missing key got a TRUE default; whether a row's key was TRUE.
+  std::vector<bool> m_defaultedTrue;
+  bool m_bHeldTrue = false;
 };
 
 // A REAL key; lengths are kept in millimetres and shown in inches on demand.
