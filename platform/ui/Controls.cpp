@@ -108,6 +108,7 @@ void CEdit::OnAttached() {
   m_strLast = GetWindowText();
   m_bHasUndo = false;
   m_bRunOpen = false;
+  m_bModified = false;
 }
 
 BOOL CEdit::IsMultiLine() const {
@@ -123,11 +124,14 @@ void CEdit::SetWindowText(const CString& text) {
   }
   m_mode = ChangeMode::SetText;
   m_bModeFresh = true;
+  m_bSettingText = true;
   // SetValue reports the change as a typed one does.
   t->SetValue(t->IsMultiLine() ? LfFromCrLf(text) : ToWx(text));
+  m_bSettingText = false;
   m_mode = ChangeMode::User;
   m_bModeFresh = false;
   m_strLast = GetWindowText();
+  m_bModified = false;
 }
 
 CString CEdit::GetWindowText() const {
@@ -137,6 +141,7 @@ CString CEdit::GetWindowText() const {
 }
 
 void CEdit::OnTextChanged() {
+  if (!m_bSettingText) m_bModified = true;
   if (m_bModeFresh) {
     m_bModeFresh = false;
     switch (m_mode) {

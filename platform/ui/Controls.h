@@ -52,6 +52,10 @@ class CEdit : public CWnd {
   void Clear();
   void ScrollCaret();
   int LineFromChar(int nIndex = -1) const;
+  // Whether the text was changed since it was last set (by typing, pasting,
+  // cutting, Undo and the like); setting the text clears it.
+  BOOL GetModify() const { return m_bModified ? TRUE : FALSE; }
+  void SetModify(BOOL bModified = TRUE) { m_bModified = bModified != FALSE; }
 
  protected:
   void OnAttached() override;
@@ -67,7 +71,9 @@ class CEdit : public CWnd {
   bool m_bHasUndo = false;
   bool m_bRunOpen = false;  // a run of typing that one Undo takes back whole
   ChangeMode m_mode = ChangeMode::User;
-  bool m_bModeFresh = false;  // m_mode applies to the next change only
+  bool m_bModeFresh = false;    // m_mode applies to the next change only
+  bool m_bSettingText = false;  // inside SetWindowText
+  bool m_bModified = false;
   friend class CDialog;
 };
 

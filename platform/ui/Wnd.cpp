@@ -244,7 +244,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
   if (pDX->m_bSaveAndValidate) {
     long long v = 0;
     if (!ParseWhole(w->GetWindowText(), true, v) || v < INT32_MIN || v > INT32_MAX) {
-      AfxMessageBox("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(qmr::ui::kEnterIntegerMessage, MB_OK | MB_ICONEXCLAMATION);
       w->SetFocus();
       pDX->Fail();
     }

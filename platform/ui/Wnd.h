@@ -143,6 +143,12 @@ void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
 void DDX_Radio(CDataExchange* pDX, int id, int& value);
 
 namespace qmr::ui {
+// The framework's messages for a text that is not a number of the kind asked for.
+inline constexpr const char* kEnterNumberMessage = "Please enter a number.";
+inline constexpr const char* kEnterIntegerMessage = "Please enter an integer.";
+}  // namespace qmr::ui
+
+namespace qmr::ui {
 struct BuiltDialog;
 struct DialogTemplate;
 }  // namespace qmr::ui

@@ -127,7 +127,8 @@ struct RealCase {
   const char* typed;
   double expectStored;
   const char* expectShown;
-  int message;  // 0 none, else the string id
+  int message;                        // 0 none, else the string id
+  const char* messageText = nullptr;  // a message that is not in the string table
 };
 
 class RealEditCases : public ::testing::TestWithParam<RealCase> {};
@@ -154,9 +155,9 @@ TEST_P(RealEditCases, ShowsRoundsConvertsAndRefuses) {
         EXPECT_TRUE(p.IsModified());
         EXPECT_EQ(p.updates, updatesBefore + 1);
       });
-  if (c.message) {
+  if (c.message || c.messageText) {
     ASSERT_EQ(boxes.texts.size(), 1u) << c.name;
-    EXPECT_EQ(boxes.texts[0], LoadResString(c.message));
+    EXPECT_EQ(boxes.texts[0], c.message ? LoadResString(c.message) : CString(c.messageText));
   } else {
     EXPECT_TRUE(boxes.texts.empty()) << c.name;
   }
@@ -173,7 +174,19 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"letters0", false, 2, true, true, 1.0, "1.00", "abc", 0.0, "0.00", 0},
         RealCase{"lettersRefused", false, 2, true, false, 1.0, "1.00", "abc", 1.0, "abc", 21295},
         RealCase{"undecided", false, -1, true, true, 25.4, "25.400000", "1.23456789", 1.23456789, "1.23456789", 0},
-        RealCase{"inchUndecided", true, -1, true, true, 25.4, "1.000000", "2", 50.8, "2", 0}),
+        RealCase{"inchUndecided", true, -1, true, true, 25.4, "1.000000", "2", 50.8, "2", 0},
+        // No finite number: refused, also when only the rounding or the
+        // conversion to millimetres overflows.
+        RealCase{"infinity", false, 2, true, true, 3.0, "3.00", "inf", 3.0, "inf", 0, "Please enter a number."},
+        RealCase{"minusInfinity", false, 2, true, false, 3.0, "3.00", "-INF", 3.0, "-INF", 0, "Please enter a number."},
+        RealCase{"notANumber", false, -1, true, true, 3.0, "3.000000", "nan", 3.0, "nan", 0, "Please enter a number."},
+        RealCase{"overflow", false, -1, true, true, 3.0, "3.000000", "1e400", 3.0, "1e400", 0,
+                 "Please enter a number."},
+        RealCase{"roundingOverflows", false, 2, true, true, 3.0, "3.00", "1e308", 3.0, "1e308", 0,
+                 "Please enter a number."},
+        RealCase{"inchesOverflow", true, -1, true, true, 25.4, "1.000000", "1e307", 25.4, "1e307", 0,
+                 "Please enter a number."},
+        RealCase{"largeButFinite", false, -1, true, true, 3.0, "3.000000", "1e300", 1e300, "1e300", 0}),
     [](const ::testing::TestParamInfo<RealCase>& i) { return std::string(i.param.name); });
 
 TEST(Bound, IntegerEditReadsTheLeadingNumberAndRefusesZeroWhenAsked) {
@@ -183,8 +196,17 @@ TEST(Bound, IntegerEditReadsTheLeadingNumberAndRefusesZeroWhenAsked) {
     int expect;
     bool refused;
   };
-  const Case cases[] = {{"-5", true, -5, false}, {"12abc", true, 12, false}, {"  7", true, 7, false},
-                        {"x", true, 0, false},   {"0", false, 99, true},     {"x", false, 99, true}};
+  const Case cases[] = {{"-5", true, -5, false},
+                        {"12abc", true, 12, false},
+                        {"  7", true, 7, false},
+                        {"x", true, 0, false},
+                        {"0", false, 99, true},
+                        {"x", false, 99, true},
+                        {"2147483647", true, 2147483647, false},
+                        {"-2147483648", true, -2147483647 - 1, false},
+                        // Too large for an integer: refused, not cut to the largest one.
+                        {"2147483648", true, 99, true},
+                        {"-2147483649x", true, 99, true}};
   for (const Case& c : cases) {
     CTavrinMgr mgr;
     mgr.m_opts.SetInt("nCount", 99);
@@ -204,6 +226,56 @@ TEST(Bound, IntegerEditReadsTheLeadingNumberAndRefusesZeroWhenAsked) {
     EXPECT_EQ(v, c.expect) << c.typed;
     EXPECT_EQ(boxes.texts.size(), c.refused ? 1u : 0u) << c.typed;
   }
+}
+
+// Losing the focus stores only a text the user changed: the value shown is
+// rounded to the edit's decimals, the value kept is not; a text set by the
+// program (binding, rounding after a store) is no change of the user's.
+TEST(Bound, LosingTheFocusWithoutAChangeStoresNothing) {
+  CTavrinMgr mgr;
+  mgr.m_opts.SetReal("rLenMM", 0.004);
+  mgr.m_opts.SetInt("nCount", 7);
+  MessageBoxes boxes;
+  WithPage(
+      mgr, true,
+      [&](CTestPage& p) {
+        p.real.m_nDecimals = 3;
+        p.real.Bind(p.GetOpts(), "rLenMM", 0.0, TRUE, TRUE, TRUE);
+        p.uint.Bind(p.GetOpts(), "nCount", 1);
+      },
+      [&](CTestPage& p) {
+        EXPECT_EQ(p.real.GetWindowText(), "0.000");
+        const int updates = p.updates;
+        p.SetModified(FALSE);
+        p.Dispatch(kReal, EN_KILLFOCUS);
+        p.Dispatch(kUint, EN_KILLFOCUS);
+        EXPECT_DOUBLE_EQ(Real(mgr, "rLenMM"), 0.004);
+        // Nothing stored, so nobody is told.
+        EXPECT_EQ(p.updates, updates);
+        EXPECT_FALSE(p.IsModified());
+        // The tuning changed behind the edits (another control on the key).
+        mgr.m_opts.SetInt("nCount", 8);
+        p.real.SetWindowText("5");
+        p.Dispatch(kReal, EN_KILLFOCUS);
+        p.Dispatch(kUint, EN_KILLFOCUS);
+        EXPECT_DOUBLE_EQ(Real(mgr, "rLenMM"), 0.004);
+        int n = 0;
+        EXPECT_TRUE(mgr.m_opts.GetInt("nCount", n));
+        EXPECT_EQ(n, 8);
+        // Typed: stored rounded to the three decimals of inches, once.
+        for (const char* typed : {"0.0004", "0.000"}) {
+          mgr.m_opts.SetReal("rLenMM", 0.004);
+          TypeAndLeave(p, kReal, typed);
+          EXPECT_DOUBLE_EQ(Real(mgr, "rLenMM"), 0.0) << typed;
+          EXPECT_EQ(p.real.GetWindowText(), "0.000");
+          EXPECT_EQ(p.updates, updates + 1);
+          mgr.m_opts.SetReal("rLenMM", 0.5);
+          p.Dispatch(kReal, EN_KILLFOCUS);
+          EXPECT_DOUBLE_EQ(Real(mgr, "rLenMM"), 0.5) << typed;
+          p.updates = updates;
+        }
+      });
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(Bound, MissingKeysAreWrittenWithTheirDefaultsAtBinding) {
@@ -311,6 +383,46 @@ TEST(Bound, ComboRowsStandForOneKeyEach) {
     BOOL v = TRUE;
     EXPECT_TRUE(mgr.m_opts.GetBool(keys[i], v));
     EXPECT_EQ(v, i == 1 ? TRUE : FALSE) << keys[i];
+  }
+}
+
+// A tuning that names the choice of a list by its TRUE key alone keeps it:
+// the rows whose keys are missing are written FALSE, also the ones added
+// before it with a TRUE default. Without a TRUE key each row gets its default.
+TEST(Bound, ComboRowsWhoseKeysAreMissingBesideATrueOneAreFalse) {
+  struct Case {
+    std::vector<std::pair<const char*, BOOL>> held;
+    std::vector<BOOL> want;
+    int selected;
+  };
+  const Case cases[] = {
+      {{{"bRow2", TRUE}}, {FALSE, FALSE, TRUE}, 2},
+      {{{"bRow0", TRUE}}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow1", TRUE}, {"bRow2", FALSE}}, {FALSE, TRUE, FALSE}, 1},
+      {{}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow1", FALSE}}, {TRUE, FALSE, FALSE}, 0},
+      {{{"bRow0", FALSE}, {"bRow1", FALSE}, {"bRow2", FALSE}}, {FALSE, FALSE, FALSE}, -1},
+  };
+  for (const Case& c : cases) {
+    CTavrinMgr mgr;
+    for (const auto& [key, value] : c.held) mgr.m_opts.SetBool(key, value);
+    int selected = -2;
+    WithPage(
+        mgr, false,
+        [&](CTestPage& p) {
+          p.combo.ResetContent();
+          p.combo.AddItem(p.GetOpts(), "bRow0", "zero", TRUE);
+          p.combo.AddItem(p.GetOpts(), "bRow1", "one", FALSE);
+          p.combo.AddItem(p.GetOpts(), "bRow2", "two", FALSE);
+        },
+        [&](CTestPage& p) { selected = p.combo.GetCurSel(); });
+    EXPECT_EQ(selected, c.selected) << c.held.size();
+    const char* keys[] = {"bRow0", "bRow1", "bRow2"};
+    for (int i = 0; i < 3; ++i) {
+      BOOL v = 2;
+      EXPECT_TRUE(mgr.m_opts.GetBool(keys[i], v));
+      EXPECT_EQ(v, c.want[static_cast<size_t>(i)]) << keys[i] << " with " << c.held.size() << " keys held";
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "generator/TavrinMgr.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
 
 namespace uitest {
 
@@ -102,7 +103,11 @@ void ClickButton(CDialog& dlg, int id) {
 void TypeAndLeave(CDialog& dlg, int id, const CString& text) {
   CWnd* w = dlg.GetDlgItem(id);
   ASSERT_NE(w, nullptr) << "no control " << id;
-  w->SetWindowText(text);
+  // The toolkit's own change of the text, as typing makes it (setting the
+  // text through the control is no change of the user's).
+  auto* t = dynamic_cast<wxTextCtrl*>(w->GetWx());
+  ASSERT_NE(t, nullptr) << "no edit " << id;
+  t->SetValue(qmr::ui::ToWx(text));
   dlg.Dispatch(id, EN_KILLFOCUS);
 }
 

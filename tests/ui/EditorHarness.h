@@ -34,7 +34,8 @@ void ExpectLayoutClean(wxWindow* top, const std::string& where);
 // Sends what a click on a check box or radio button sends: the button is
 // checked as the toolkit checks it, then its notification goes out.
 void ClickButton(CDialog& dlg, int id);
-// What typing text into an edit and leaving it sends (without real input).
+// What typing text into an edit and leaving it sends (without real input):
+// the edit's text changed as typing changes it, then its kill-focus notification.
 void TypeAndLeave(CDialog& dlg, int id, const CString& text);
 
 }  // namespace uitest

@@ -1,5 +1,8 @@
 #include "ui/controls/KVControls.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
@@ -60,6 +63,20 @@ bool EditCommand(CEdit& e, UINT id) {
   }
 }
 
+// Whether the number at the start of s (as atoi reads it: blanks, a sign,
+// digits) fits an int; a text without digits reads as 0 and fits.
+bool LeadingIntegerFits(const char* s) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  const bool neg = *s == '-';
+  if (*s == '+' || *s == '-') ++s;
+  long long m = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    m = m * 10 + (*s - '0');
+    if (m > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  return neg ? m <= static_cast<long long>(INT_MAX) + 1 : m <= INT_MAX;
+}
+
 }  // namespace
 
 // ---- CKVItemButton ----
@@ -107,6 +124,8 @@ BOOL CKVItemButton::OnReflect(UINT code) {
 void CKVItemCombo::ResetContent() {
   m_pContainer = nullptr;
   m_keys.clear();
+  m_defaultedTrue.clear();
+  m_bHeldTrue = false;
   CComboBox::ResetContent();
 }
 
@@ -114,13 +133,28 @@ void CKVItemCombo::AddItem(CKVItemContainer* c, const CString& key, const CStrin
   m_pContainer = c;
   const int row = InsertString(-1, label);
   if (row < 0) return;
-  if (static_cast<int>(m_keys.size()) <= row) m_keys.resize(static_cast<size_t>(row) + 1);
-  m_keys[static_cast<size_t>(row)] = key;
+  const auto at = static_cast<size_t>(row);
+  if (m_keys.size() <= at) m_keys.resize(at + 1);
+  if (m_defaultedTrue.size() <= at) m_defaultedTrue.resize(at + 1);
+  m_keys[at] = key;
+  m_defaultedTrue[at] = false;
   if (!c) return;
   BOOL value = FALSE;
-  if (!c->GetBool(key, value)) {
-    c->SetBool(key, bDefault);
-    value = bDefault;
+  if (c->GetBool(key, value)) {
+    if (value) {
+      // The tuning names its choice: a row whose key was missing is not one,
+      // also when it came first and got a TRUE default.
+      m_bHeldTrue = true;
+      for (size_t i = 0; i < at; ++i)
+        if (m_defaultedTrue[i]) {
+          c->SetBool(m_keys[i], FALSE);
+          m_defaultedTrue[i] = false;
+        }
+    }
+  } else {
+    value = bDefault && !m_bHeldTrue ? TRUE : FALSE;
+    c->SetBool(key, value);
+    m_defaultedTrue[at] = value != FALSE;
   }
   if (value) SetCurSel(row);
 }
@@ -175,6 +209,11 @@ BOOL CKVRealEdit::StoreValue() {
   }
   // Rounded in the unit shown, then converted.
   if (m_bInches) v *= kMMPerInch;
+  // "inf", "nan", or a number too large for a double (also after rounding).
+  if (!std::isfinite(v)) {
+    AfxMessageBox(qmr::ui::kEnterNumberMessage, MB_OK);
+    return FALSE;
+  }
   if (!m_bAllowNegative && v < 0) {
     AfxMessageBox(LoadResString(21275), MB_OK);
     return FALSE;
@@ -185,10 +224,14 @@ BOOL CKVRealEdit::StoreValue() {
   }
   m_pContainer->SetReal(m_strKey, v);
   if (shown != typed) SetWindowText(shown);
+  SetModify(FALSE);
   return TRUE;
 }
 
 void CKVRealEdit::OnKillfocus() {
+  // Only a change of the user's: the text shown is the value rounded, and
+  // reading it back would store the rounding.
+  if (!GetModify()) return;
   StoreValue();
   qmr::ui::NotifyPageOfStore(*this, false, false);
 }
@@ -220,16 +263,23 @@ BOOL CKVUintEdit::Bind(CKVItemContainer* c, const CString& key, UINT nDefault) {
 
 BOOL CKVUintEdit::StoreValue() {
   if (!m_pContainer) return FALSE;
-  const int v = qmr::Atoi(GetWindowText().c_str());
+  const CString typed = GetWindowText();
+  if (!LeadingIntegerFits(typed.c_str())) {
+    AfxMessageBox(qmr::ui::kEnterIntegerMessage, MB_OK);
+    return FALSE;
+  }
+  const int v = qmr::Atoi(typed.c_str());
   if (v == 0 && !m_bAllowZero) {
     AfxMessageBox(LoadResString(21295), MB_OK);
     return FALSE;
   }
   m_pContainer->SetInt(m_strKey, v);
+  SetModify(FALSE);
   return TRUE;
 }
 
 void CKVUintEdit::OnKillfocus() {
+  if (!GetModify()) return;
   StoreValue();
   qmr::ui::NotifyPageOfStore(*this, false, false);
 }

@@ -49,9 +49,16 @@ class CKVItemCombo : public CComboBox {
 
   CKVItemContainer* m_pContainer = nullptr;
   CStringArray m_keys;
+
+ private:
+  // Rows whose missing key got a TRUE default; whether a row's key was TRUE.
+  std::vector<bool> m_defaultedTrue;
+  bool m_bHeldTrue = false;
 };
 
 // A REAL key; lengths are kept in millimetres and shown in inches on demand.
+// Losing the focus stores the text only when the user changed it since it was
+// shown: the text is rounded to the decimals shown, the value is not.
 class CKVRealEdit : public CEdit {
  public:
   BOOL Bind(CKVItemContainer* c, const CString& key, double dDefaultMM, BOOL bInches, BOOL bAllowNegative,
@@ -68,7 +75,7 @@ class CKVRealEdit : public CEdit {
   int m_nDecimals = -1;  // -1: shown with six decimals and stored as typed
 };
 
-// An INT key.
+// An INT key; like the real edit, stored only after a change of the text.
 class CKVUintEdit : public CEdit {
  public:
   BOOL Bind(CKVItemContainer* c, const CString& key, UINT nDefault);

@@ -3,6 +3,8 @@
 #include <wx/window.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "platform/StringTable.h"
 #include "tuning/TavrinOpts.h"
 #include "tuning/Vocabulary.h"
@@ -96,5 +98,9 @@ void CNCTemplateListCtrl::EditTemplateAt(CTavrinOpts* opts, CPoint client) {
   CEditTemplateDlg dlg(GetOwner());
   dlg.SetData(opts, info.m_strPrefix, LoadResString(info.m_nTitleId));
   dlg.m_bShowClearModal = m_bWithCodes;
-  if (dlg.DoModal() == IDOK) Fill(opts, m_bBlankRow);
+  // Also after Cancel: the editor's check boxes, and the flags its opening
+  // wrote, are in the tuning already.
+  dlg.DoModal();
+  Fill(opts, m_bBlankRow);
+  if (GetItemCount() > 0) EnsureVisible(std::min(row, GetItemCount() - 1), FALSE);
 }

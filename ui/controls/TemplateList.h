@@ -1,5 +1,6 @@
 // A report list of code templates: each template's lines with their flags,
-// and the template editor opened by a double click on any of its rows.
+// and the template editor opened by a double click on any of its rows; the
+// rows are filled again when the editor closes, by OK or by Cancel.
 #pragma once
 
 #include <memory>

@@ -61,9 +61,15 @@ void COptionPage::BindOne(UINT id, const CString& prefix) {
   const CString key = (s->flags & kPerTool) ? prefix + s->key : CString(s->key);
   switch (s->kind) {
     case Bound::Check:
-    case Bound::Radio:
       Ctl<CKVItemButton>(id).Bind(opts, key, s->def != 0 ? TRUE : FALSE);
       break;
+    case Bound::Radio: {
+      // A tuning that names its choice by its TRUE key alone: the members it
+      // leaves out are not chosen, whatever their own defaults say.
+      const BOOL def = s->def != 0 && !OtherMemberTrue(*s, prefix) ? TRUE : FALSE;
+      Ctl<CKVItemButton>(id).Bind(opts, key, def);
+      break;
+    }
     case Bound::Real: {
       auto& e = Ctl<CKVRealEdit>(id);
       e.m_nDecimals = s->dec == kLengthDec ? GetLengthNDec() : s->dec;
@@ -92,6 +98,25 @@ void COptionPage::BindOne(UINT id, const CString& prefix) {
     case Bound::Rows:
       break;
   }
+}
+
+std::span<const BoundSpec> COptionPage::GroupOf(const BoundSpec& member) const {
+  const size_t at = static_cast<size_t>(&member - m_table.data());
+  size_t first = at, end = at + 1;
+  while (first > 0 && !(m_table[first].flags & kFirst) && m_table[first - 1].kind == Bound::Radio) --first;
+  while (end < m_table.size() && m_table[end].kind == Bound::Radio && !(m_table[end].flags & kFirst)) ++end;
+  return m_table.subspan(first, end - first);
+}
+
+bool COptionPage::OtherMemberTrue(const BoundSpec& member, const CString& prefix) const {
+  const CKVItemContainer* opts = GetOpts();
+  if (!opts) return false;
+  for (const BoundSpec& m : GroupOf(member)) {
+    if (&m == &member) continue;
+    BOOL b = FALSE;
+    if (opts->GetBool((m.flags & kPerTool) ? prefix + m.key : CString(m.key), b) && b) return true;
+  }
+  return false;
 }
 
 void COptionPage::Bind(std::initializer_list<UINT> ids, const CString& prefix) {

@@ -86,6 +86,10 @@ class COptionPage : public CNCParamsPage {
   // Every member of each radio group of the table becomes a dependent of
   // every other member, in table order.
   void LinkRadioGroups();
+  // The radio group of the table that member belongs to.
+  std::span<const BoundSpec> GroupOf(const BoundSpec& member) const;
+  // Whether another member of member's group holds TRUE in the tuning.
+  bool OtherMemberTrue(const BoundSpec& member, const CString& prefix) const;
   // Marks the page modified and tells the sheet.
   void MarkModified() { SetModified(TRUE); }
   // Leaving: the focus goes to the page first, so that an edit still being

@@ -312,6 +312,10 @@ void CNCParamsToolData::OnButtonClicked(UINT nID) {
 }
 
 void CNCParamsToolData::OnSelChangeTool() {
+  // A value still being typed belongs to the tool it was typed for: the
+  // selector turned by the mouse wheel, or a button pressed by its access
+  // key, leaves the focus in the edit.
+  FlushFocus();
   if (m_toolCombo.GetCurSel() < 0) {
     // Nothing left to show: no tool's keys are bound, or created.
     UnbindToolControls();
@@ -332,6 +336,7 @@ void CNCParamsToolData::OnSelChangeMasterTool() {
 void CNCParamsToolData::OnDblClkTemplateList() { m_templates.EditTemplateAtCursor(GetOpts()); }
 
 void CNCParamsToolData::OnCreateNewTool() {
+  FlushFocus();
   CTavrinOpts* opts = GetOpts();
   if (!opts) return;
   if (m_nNumOfTools >= kMaxTools) {
@@ -355,6 +360,7 @@ void CNCParamsToolData::OnCreateNewTool() {
 }
 
 void CNCParamsToolData::OnRedefineTool() {
+  FlushFocus();
   CTavrinOpts* opts = GetOpts();
   if (!opts || m_toolCombo.GetCurSel() < 0) return;
   const int tool = GetSelectedTool();
@@ -367,6 +373,7 @@ void CNCParamsToolData::OnRedefineTool() {
 }
 
 void CNCParamsToolData::OnDeleteLastTool() {
+  FlushFocus();
   CTavrinOpts* opts = GetOpts();
   if (!opts || m_nNumOfTools < 1) return;
   const int removed = static_cast<int>(m_nNumOfTools);

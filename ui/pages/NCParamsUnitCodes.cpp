@@ -95,6 +95,8 @@ CString CNCParamsUnitCodes::FlyToolPrefix() {
 }
 
 void CNCParamsUnitCodes::OnSelChangeFlyToolList() {
+  // A value still being typed belongs to the tool it was typed for.
+  FlushFocus();
   const CString prefix = FlyToolPrefix();
   if (prefix.IsEmpty()) {
     GetDlgItem(1053)->SetWindowText(CString());
@@ -109,6 +111,7 @@ void CNCParamsUnitCodes::OnSelChangeFlyToolList() {
 }
 
 void CNCParamsUnitCodes::OnSelChangeInterpToolList() {
+  FlushFocus();
   const bool dependent = IsChecked(1025);
   CString prefix;
   if (dependent) {
