@@ -1,13 +1,15 @@
 // Shared free functions: rounding and formatting of NC numbers, plane geometry
 // tests with their fixed tolerances, word splitting, chr(N) expansion and a few
-// small text builders. No state; every function is a pure function of its
-// arguments (ExpandChrEscape and SplitWords write only through their outputs).
+// small text builders. No state but one count (NonFiniteNumbersFormatted);
+// every function is a pure function of its arguments (ExpandChrEscape and
+// SplitWords write only through their outputs).
 //
 // The decimals value 4545 marks an integer written without a decimal point;
 // 0 decimals writes the integer followed by a point.
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -90,6 +92,11 @@ CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 // Appends the FormatNumber text to out without a temporary string.
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+// How many numbers that are not finite the forms above were given on this
+// thread. They write none of them: such a number is written as a zero of the
+// form asked for and counted, so that a generation can tell that its program
+// lacks a value (the one count this file keeps).
+unsigned long long NonFiniteNumbersFormatted();
 
 CString IntToString(int n);
 // Writes "%d" of n into buf, which must have room for 16 bytes (all of them
@@ -112,6 +119,14 @@ class CIntTextBefore {
 };
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
+
+// Whether every one of the numbers is finite: a sum of them times zero is
+// zero unless one is not.
+inline bool AllFinite(std::initializer_list<double> v) {
+  double z = 0.0;
+  for (double d : v) z += d * 0.0;
+  return z == 0.0;
+}
 
 // ---- Plane geometry ----
 
