@@ -124,6 +124,7 @@ void CNCGeomMgr::RemoveAll() {
   m_nIndexedIncludes = 0;
   m_programIndex.clear();
   m_nIndexedPrograms = 0;
+  m_layoutNotes = CLayoutNotes();
 }
 
 // Queries
@@ -224,6 +225,7 @@ BOOL CNCGeomMgr::GetIncludeInfo(int v, int* prog, int* seq, CString* name, BOOL 
   if (seq) *seq = v + 1;
   if (name) *name = info->m_strName;
   if (trans) {
+    if (info->m_bNested) bMirror = bRot = TRUE;
     if (bMirror) {
       trans->m_bMirrorX = info->m_bMirrorX;
       trans->m_bMirrorY = info->m_bMirrorY;
@@ -259,7 +261,7 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
     // Listed under its own name: no need to compare the names again.
-    if (!stored) continue;
+    if (!stored || stored->m_bNested) continue;
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, info->m_dAngle, info->m_bMirrorX, info->m_bMirrorY, *stored))
       return static_cast<int>(v);
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, equivAngle, equivMirrorX, equivMirrorY, *stored)) {
@@ -268,6 +270,35 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
       info->m_bMirrorY = equivMirrorY;
       return static_cast<int>(v);
     }
+  }
+  return -1;
+}
+
+void CNCGeomMgr::WrittenPlacement(const CIncludeInfo& v, BOOL bIgnoreRot, BOOL bIgnoreMirror, double& angle,
+                                  BOOL& mirrorX, BOOL& mirrorY) {
+  const bool rot = v.m_bNested || !bIgnoreRot;
+  const bool mir = v.m_bNested || !bIgnoreMirror;
+  angle = rot ? v.m_dAngle : 0.0;
+  mirrorX = mir ? v.m_bMirrorX : FALSE;
+  mirrorY = mir ? v.m_bMirrorY : FALSE;
+}
+
+int CNCGeomMgr::FindWrittenInclude(const CIncludeInfo& info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const {
+  if (m_arrIncludes.empty()) return -1;
+  SyncIncludeIndex();
+  auto named = m_includeIndex.find(info.m_strName.str());
+  if (named == m_includeIndex.end()) return -1;
+  const double equivAngle = info.m_dAngle - kPi;
+  const BOOL equivMirrorX = info.m_bMirrorX ? FALSE : TRUE;
+  const BOOL equivMirrorY = info.m_bMirrorY ? FALSE : TRUE;
+  for (const int v : named->second) {
+    const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
+    if (!stored) continue;
+    CIncludeInfo written(stored->m_strName, 0.0, FALSE, FALSE);
+    WrittenPlacement(*stored, bIgnoreRot, bIgnoreMirror, written.m_dAngle, written.m_bMirrorX, written.m_bMirrorY);
+    if (SamePlacement(FALSE, FALSE, info.m_dAngle, info.m_bMirrorX, info.m_bMirrorY, written) ||
+        SamePlacement(FALSE, FALSE, equivAngle, equivMirrorX, equivMirrorY, written))
+      return v;
   }
   return -1;
 }
@@ -297,4 +328,34 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
       }
     }
   }
+}
+
+bool CNCGeomMgr::AddNestedIncludes(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
+  // The list grows while it is walked.
+  int nested = 0;
+  for (const auto& v : m_arrIncludes) nested += v && v->m_bNested ? 1 : 0;
+  const int programs = GetGeomDataCount();
+  for (size_t v = 0; v < m_arrIncludes.size(); ++v) {
+    if (!m_arrIncludes[v]) continue;
+    const CIncludeInfo outer = *m_arrIncludes[v];
+    const CNCGeomData* prog = At(m_arrGeomData, FindGeomData(outer.m_strName));
+    if (!prog) continue;
+    double outerAngle = 0.0;
+    BOOL outerMirrorX = FALSE, outerMirrorY = FALSE;
+    WrittenPlacement(outer, bIgnoreRot, bIgnoreMirror, outerAngle, outerMirrorX, outerMirrorY);
+    for (const CNCData* item : prog->m_withStrings) {
+      if (item->GetKind() != CNCData::Kind::Include) continue;
+      const auto* inc = static_cast<const CNCIncludeData*>(item);
+      CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
+      ComposeTurnAndMirrors(outerAngle, outerMirrorX, outerMirrorY, info.m_dAngle, info.m_bMirrorX, info.m_bMirrorY);
+      if (FindWrittenInclude(info, bIgnoreRot, bIgnoreMirror) >= 0) continue;
+      // A chain of calls longer than the programs goes round a loop.
+      info.m_bNested = TRUE;
+      info.m_nDepth = outer.m_nDepth + 1;
+      if (info.m_nDepth > programs || nested >= kMaxNestedVariants) return false;
+      m_arrIncludes.push_back(std::make_unique<CIncludeInfo>(info));
+      ++nested;
+    }
+  }
+  return true;
 }

@@ -259,7 +259,14 @@ class CNCIncludeData final : public CNCData {
   double m_dAngle;  // radians
   BOOL m_bMirrorX;
   BOOL m_bMirrorY;
+  // A call made from inside a called sub-program, its turn and mirrors the
+  // whole placement built into the called one (CIncludeInfo::m_bNested).
+  BOOL m_bNested = FALSE;
 };
+
+// Whether every number of the element is finite: an element whose
+// coordinates overflowed when they were scaled is not written.
+bool IsFiniteElement(const CNCData& e);
 
 // Holds one owned element copy; when empty, the embedded null element answers,
 // so callers never test for null.
