@@ -150,7 +150,15 @@ namespace {
 struct WideMessage {
   std::vector<std::wstring> pieces;
   size_t length = 0;
+  MessageKind kind = MessageKind::Message;
 };
+
+// The library's messages that speak of the whole job.
+MessageKind KindOfMessage(unsigned id) {
+  if (id >= 21400 && id <= 21404) return MessageKind::Refused;
+  if (id == 21405) return MessageKind::CutShort;
+  return MessageKind::Message;
+}
 
 struct WideCatalogue {
   std::vector<WideMessage> messages;  // each text once
@@ -183,6 +191,7 @@ const WideCatalogue& WideMessages() {
     for (const CatalogueEntry& entry : kMessages) {
       if (!seen.insert(entry.text).second) continue;
       WideMessage m;
+      m.kind = KindOfMessage(entry.id);
       std::string_view message = entry.text;
       while (!message.empty()) {
         size_t field = message.find('%');
@@ -300,9 +309,13 @@ bool MayHoldMessage(const WideCatalogue& catalogue, std::wstring_view entry) {
 
 }  // namespace
 
-bool IsGenerationMessage(std::wstring_view entry) {
+bool IsGenerationMessage(std::wstring_view entry) { return GenerationMessageKind(entry) != MessageKind::None; }
+
+MessageKind GenerationMessageKind(std::wstring_view entry) {
   const WideCatalogue& catalogue = WideMessages();
-  if (catalogue.firstKnown && !MayHoldMessage(catalogue, entry)) return false;
+  if (catalogue.firstKnown && !MayHoldMessage(catalogue, entry)) return MessageKind::None;
+  // The message that says most of the job, where an entry holds several.
+  MessageKind found = MessageKind::None;
   for (const WideMessage& m : catalogue.messages) {
     if (entry.size() < m.length) continue;
     size_t from = 0;
@@ -315,9 +328,9 @@ bool IsGenerationMessage(std::wstring_view entry) {
       }
       from = at + piece.size();
     }
-    if (all) return true;
+    if (all) found = std::max(found, m.kind);
   }
-  return false;
+  return found;
 }
 
 // ---- SegmentWriter ----
@@ -329,8 +342,8 @@ void SegmentWriter::Emit(std::wstring_view text) { EncodeAppend(m_bytes, text, m
 void SegmentWriter::Put(std::wstring_view entry) {
   if (entry.empty()) return;
   // The first character before the whole marker: blocks rarely start with it.
-  const bool dwell = !m_marker.empty() && entry.front() == m_marker.front() &&
-                     entry.substr(0, m_marker.size()) == m_marker;
+  const bool dwell =
+      !m_marker.empty() && entry.front() == m_marker.front() && entry.substr(0, m_marker.size()) == m_marker;
   if (dwell) {
     if (!m_atLineStart) Emit(m_eol);
     Emit(entry);
@@ -621,10 +634,10 @@ bool HostJob::WriteSegment(const std::string& path, const std::wstring& marker, 
     // Read in place, then freed. The length prefix counts: a block may hold
     // NUL characters.
     const std::wstring_view entry = raw ? std::wstring_view(raw, m_api.QmrBstrLen(raw)) : std::wstring_view();
-    if (IsGenerationMessage(entry)) {
+    if (const MessageKind kind = GenerationMessageKind(entry); kind != MessageKind::None) {
       size_t end = entry.size();
       while (end > 0 && (entry[end - 1] == L'\r' || entry[end - 1] == L'\n')) --end;
-      m_messages.push_back({path, Show(entry.substr(0, end))});
+      m_messages.push_back({path, Show(entry.substr(0, end)), kind});
     }
     writer.Put(entry);
     if (raw) m_api.QmrBstrFree(raw);
@@ -701,7 +714,8 @@ bool HostJob::WriteSegments() {
   }
   for (short n = 1; ok && n <= count && n > 0; ++n)
     ok = WriteSegment(SegmentPath(m_opts.outputPath, n), marker, true, n);
-  if (!ok) {
+  // A refused job's output is its message: it replaces no program.
+  if (!ok || FirstMessage(MessageKind::Refused)) {
     DiscardPending();
     return false;
   }
@@ -739,6 +753,12 @@ void HostJob::ReportMessages() {
     m_rep.warning("  ... and " + IntText(static_cast<long long>(distinct.size() - kShown)) + " other messages");
 }
 
+const HostJob::Message* HostJob::FirstMessage(MessageKind kind) const {
+  for (const Message& m : m_messages)
+    if (m.kind == kind) return &m;
+  return nullptr;
+}
+
 void HostJob::ReportLeftovers() {
   // Segments beyond this run's last one are an earlier run's.
   std::vector<std::string> old;
@@ -770,8 +790,9 @@ int HostJob::Run() {
   std::wstring chosen;
   if (m_opts.rtdDialog && !ShowRunTimeDataDialog(chosen)) {
     m_api.Qmr_Clear();
-    m_rep.error("the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
-                "nothing written");
+    m_rep.error(
+        "the run-time data dialog gave no dataset (cancelled, no display, or no dataset defined); "
+        "nothing written");
     return kExitDialog;
   }
   SendJobData();
@@ -781,6 +802,10 @@ int HostJob::Run() {
   m_api.Qmr_End();
   const int status = WriteSegments() ? kExitOk : kExitFile;
   m_api.Qmr_Clear();
+  if (const Message* refused = FirstMessage(MessageKind::Refused)) {
+    m_rep.error(refused->text + " (" + Quote(m_opts.outputPath) + " is unchanged)");
+    return kExitRefused;
+  }
   if (status != kExitOk) return status;
 
   ReportMessages();
@@ -789,6 +814,10 @@ int HostJob::Run() {
     m_rep.info("wrote " +
                (m_files.size() == 1 ? std::string() : IntText(static_cast<long long>(m_files.size())) + " segments: ") +
                ListOf(m_files));
+  if (FirstMessage(MessageKind::CutShort)) {
+    m_rep.warning("the layout is cut short: the program written lacks its end");
+    return kExitCutShort;
+  }
   return status;
 }
 

@@ -86,8 +86,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
     if (name == "--help") {
       return ParseResult::Help;
     } else if (name == "--ignore-rtd-defs" || name == "--inches" || name == "--mm" || name == "--no-final" ||
-               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" ||
-               name == "--choose-segment" || name == "--rtd-dialog") {
+               name == "--quiet" || name == "--edit-tuning" || name == "--inch-display" || name == "--choose-segment" ||
+               name == "--rtd-dialog") {
       if (!flag()) return ParseResult::Error;
       if (name == "--edit-tuning") opts.editTuning = true;
       if (name == "--inch-display") opts.inchDisplay = true;
@@ -218,7 +218,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, HostOptions& opts, s
 std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " --tuning FILE --output FILE [--cff2 FILE] [options]\n"
-         "       " + program + " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
+         "       " +
+         program +
+         " --tuning FILE --edit-tuning [--inch-display] [--caption TEXT]\n"
          "\n"
          "Posts a job through the quillmar library the way a CAD host does: sends the\n"
          "tuning line by line, the run-time data, the job data and the geometry, asks\n"
@@ -289,7 +291,9 @@ std::string UsageText(const std::string& program) {
          "command line, 3 the library does not load or lacks an entry point, 4 the\n"
          "tuning file holds no tuning line or the CFF2 file no CFF2 record, 5 the tuning\n"
          "editor or the run-time data dialog was cancelled or could not be shown (no\n"
-         "display): nothing written.\n";
+         "display): nothing written; 6 the generation refused the job (sub-programs\n"
+         "that place each other, a program too large) or could not finish it: nothing\n"
+         "written; 7 the layout is cut short: the program is written, its end missing.\n";
 }
 
 }  // namespace qmrhost
