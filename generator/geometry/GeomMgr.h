@@ -143,6 +143,10 @@ class CIncludeInfo {
   // words would replace the turn of the outer call, not add to it).
   BOOL m_bNested = FALSE;
   int m_nDepth = 0;  // nested: how many calls lie around it
+  // Called from inside a called sub-program (AddNestedIncludes): written in
+  // increments, it ends where it began, so that its caller goes on from
+  // where it called it.
+  BOOL m_bCalledInside = FALSE;
 };
 
 // Equality of two placements (names case-sensitive, angles within 0.0001 rad
@@ -249,6 +253,13 @@ class CNCGeomMgr {
   // names never match, and a layout may place thousands of sub-programs.
   mutable std::unordered_map<std::string, std::vector<int>> m_includeIndex;
   mutable size_t m_nIndexedIncludes = 0;
+  // The variants by what their sub-programs build in (the name, the mirrors
+  // and the turn in steps of the angle tolerance), for the flags it was made
+  // with: nested placements may ask for very many of them.
+  void SyncWrittenIndex(BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
+  mutable std::unordered_map<std::string, std::vector<int>> m_writtenIndex;
+  mutable size_t m_nWrittenIndexed = 0;
+  mutable int m_nWrittenFlags = -1;
   // The first program of each name, asked for at every placement.
   mutable std::unordered_map<std::string, int> m_programIndex;
   mutable size_t m_nIndexedPrograms = 0;

@@ -281,7 +281,11 @@ void CTavrinMgr::OutputSubs() {
     if (m_ctl.m_nTile == 0 && !bStartEndOnBlock) {
       double tx = 0.0, ty = 0.0;
       bool move = false;
-      if (!bOutAbs) {
+      // Called from inside an incremental sub-program, which goes on from
+      // the call point: back to the origin, as in incremental output.
+      const CIncludeInfo* info = m_geom.GetInclude(v);
+      const bool bBackForCaller = info && info->m_bCalledInside && !m_ctl.m_bAbsMode;
+      if (!bOutAbs || bBackForCaller) {
         tx = ox;
         ty = oy;
         move = true;
