@@ -52,7 +52,14 @@ void CTavrinMgr::GenerateOutput() {
     if (!GenerateProgram()) return;
     // Every number the program holds went through the number writer, which
     // writes none that is not finite and counts them instead.
-    if (NonFiniteNumbersFormatted() != nonFinite) ReportJobFailure(LoadResString(IDS_NOT_FINITE));
+    if (NonFiniteNumbersFormatted() != nonFinite) {
+      ReportJobFailure(LoadResString(IDS_NOT_FINITE));
+    } else if (m_buffers.LostAPart()) {
+      // A segment that could not be made took its blocks with it.
+      m_buffers.RemoveAll();
+      m_debug.RemoveAll();
+      ReportJobFailure(FailureMessage("out of memory"));
+    }
     return;
   } catch (const std::bad_alloc&) {
     // What the failed run made is freed first, so that the message fits.
