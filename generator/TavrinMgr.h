@@ -224,6 +224,12 @@ class CTavrinMgr {
   // The end of OutputItem: the tool direction after the element (bCut: a
   // line or an arc), then the segment test.
   void FinishItem(bool bCut);
+  // An element left out: a number of it is not finite once it is scaled.
+  [[gnu::cold, gnu::noinline]] void ReportNotFinite();
+  // NonFiniteRoundings when OutputItem last looked, and whether the next
+  // element is to be looked at in any case.
+  unsigned long long m_nRoundingsSeen = 0;
+  bool m_bLookAtNext = false;
   void BreakSegment(BOOL bFinalOnly);
   int MeasureSegmentTrailer();
 

@@ -222,9 +222,9 @@ double qmr::detail::RoundToMultipleOfLargeQuotient(double v, double step) {
   } else {
     f = std::modf(q, &i);
   }
-  if (f >= 0.5) return (i + 1.0) * step;
-  if (f <= -0.5) return (i - 1.0) * step;
-  return i * step;
+  const double r = f >= 0.5 ? (i + 1.0) * step : (f <= -0.5 ? (i - 1.0) * step : i * step);
+  if (!std::isfinite(r)) g_nonFiniteRoundings.fetch_add(1, std::memory_order_relaxed);
+  return r;
 }
 
 double qmr::detail::StepOfManyDecimals(int n) { return StepFromDecimals(n); }

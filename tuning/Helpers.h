@@ -1,13 +1,14 @@
 // Shared free functions: rounding and formatting of NC numbers, plane geometry
 // tests with their fixed tolerances, word splitting, chr(N) expansion and a few
-// small text builders. No state but one count (NonFiniteNumbersFormatted);
-// every function is a pure function of its arguments (ExpandChrEscape and
-// SplitWords write only through their outputs).
+// small text builders. No state but two counts (NonFiniteNumbersFormatted,
+// NonFiniteRoundings); every function is a pure function of its arguments
+// (ExpandChrEscape and SplitWords write only through their outputs).
 //
 // The decimals value 4545 marks an integer written without a decimal point;
 // 0 decimals writes the integer followed by a point.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 
@@ -30,6 +31,10 @@ extern const double kDecimalScales[17];
 double RoundToMultipleOfLargeQuotient(double v, double step);
 // 1/10^n for n above 16.
 double StepOfManyDecimals(int n);
+// Roundings, on any thread, whose result is not finite (RoundToDecimals of
+// a number that is not, or that overflows when it is scaled to its
+// decimals): a hint that the element just transformed holds such a number.
+inline std::atomic<unsigned long long> g_nonFiniteRoundings{0};
 }  // namespace qmr::detail
 
 // v rounded to a multiple of step, halves away from zero; step 0 gives v.
@@ -45,6 +50,10 @@ inline double RoundToMultiple(double v, double step) {
   if (f >= 0.5) return (i + 1.0) * step;
   if (f <= -0.5) return (i - 1.0) * step;
   return i * step;
+}
+// The count of such roundings so far, read as cheaply as a plain number.
+inline unsigned long long NonFiniteRoundings() {
+  return qmr::detail::g_nonFiniteRoundings.load(std::memory_order_relaxed);
 }
 // nDec < 0: v; else rounded to nDec decimals (4545: to an integer).
 // The result is the quotient v / step rounded to a whole number, times step.

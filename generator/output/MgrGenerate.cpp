@@ -3,11 +3,11 @@
 // over the elements with a one-element look-ahead, and the cutting of the
 // file into segments of limited size.
 #include <cmath>
-#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "generator/TavrinMgr.h"
 #include "generator/templates/AtDirKeywords.h"
@@ -79,6 +79,8 @@ bool CTavrinMgr::GenerateProgram() {
   m_debug.RemoveAll();
   // Left over only when an earlier generation was cut short by an exception.
   m_inlineRequest.prog = -1;
+  m_nRoundingsSeen = NonFiniteRoundings();
+  m_bLookAtNext = false;
   PrepareRunTimeData();
   const BOOL bInPlace = !GetBool(KEY_bUseSubs, TRUE) || m_ctl.m_nTile != 0;
   CString refusal = CheckPlacements(bInPlace);
@@ -315,38 +317,44 @@ void CTavrinMgr::OutputSubs() {
 
 void CTavrinMgr::OutputGeomData(int prog, CTrans* t) {
   if (t == nullptr) return;
-  // The programs being written, innermost last: a placement written in place
-  // adds its sub-program here rather than in a nested call, so that no depth
-  // of nesting can exhaust the stack. The count is read again after each
-  // element.
+  // The programs written in place inside this one, innermost last: a
+  // placement written in place adds its sub-program here rather than in a
+  // nested call, so that no depth of nesting can exhaust the stack.
   struct Frame {
     int prog;
     int next;
     CTrans trans;
   };
-  std::deque<Frame> frames;
-  frames.push_back({prog, 0, *t});
+  std::vector<Frame> inner;
   // Deeper than there are programs only round a loop, which the placements'
   // check refuses before; no generation relies on this bound.
-  const size_t maxDepth = static_cast<size_t>(m_geom.GetGeomDataCount()) + 1;
-  while (!frames.empty()) {
-    Frame& f = frames.back();
-    if (f.next >= m_geom.GetDataCount(f.prog)) {
-      frames.pop_back();
-      // The include that asked for it ends as every element that is no cut.
-      if (!frames.empty()) FinishItem(false);
-      continue;
+  const size_t maxDepth = static_cast<size_t>(m_geom.GetGeomDataCount());
+  int next = 0;  // of prog
+  for (;;) {
+    // The elements of the innermost program up to one written in place; the
+    // count is read again after each element.
+    const int p = inner.empty() ? prog : inner.back().prog;
+    CTrans* const pt = inner.empty() ? t : &inner.back().trans;
+    int& j = inner.empty() ? next : inner.back().next;
+    while (j < m_geom.GetDataCount(p) && m_inlineRequest.prog < 0) {
+      OutputItem(m_geom.GetData(p, j), m_geom.GetData(p, j + 1), pt);
+      ++j;
     }
-    const int j = f.next++;
-    OutputItem(m_geom.GetData(f.prog, j), m_geom.GetData(f.prog, j + 1), &f.trans);
     if (m_inlineRequest.prog >= 0) {
+      // j and pt are not used again before the next round: the list may move.
       const int sub = m_inlineRequest.prog;
       m_inlineRequest.prog = -1;
-      if (frames.size() < maxDepth)
-        frames.push_back({sub, 0, m_inlineRequest.trans});
-      else
-        FinishItem(false);
+      if (inner.size() < maxDepth) {
+        inner.push_back({sub, 0, m_inlineRequest.trans});
+        continue;
+      }
+      FinishItem(false);
+      continue;
     }
+    if (inner.empty()) return;
+    inner.pop_back();
+    // The include that asked for it ends as every element that is no cut.
+    FinishItem(false);
   }
 }
 
@@ -359,10 +367,17 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
   const bool bCut = cur->IsLine() || cur->IsArc();
   if (bCut && static_cast<unsigned>(cur->GetType()) > static_cast<unsigned>(m_nNumOfTools) && !m_bDefaultTool) return;
   // A number that overflowed when scaled (or was never finite) cannot be
-  // written: the element is left out, as one that is not cut.
-  if (!IsFiniteElement(m_ctl.m_curItem.Get())) {
-    ReportError(LoadResString(IDS_COORD_NOT_FINITE));
-    return;
+  // written: the element is left out, as one that is not cut. Looked for
+  // when a rounding gave one since the last element (this element's copy,
+  // or the next one's, made with it: that is looked at next).
+  const unsigned long long roundings = NonFiniteRoundings();
+  if (roundings != m_nRoundingsSeen || m_bLookAtNext) [[unlikely]] {
+    m_bLookAtNext = roundings != m_nRoundingsSeen;
+    m_nRoundingsSeen = roundings;
+    if (!IsFiniteElement(m_ctl.m_curItem.Get())) {
+      ReportNotFinite();
+      return;
+    }
   }
 
   COwnedArray<CNCData> facets;
@@ -429,6 +444,8 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
   }
   FinishItem(bCut);
 }
+
+void CTavrinMgr::ReportNotFinite() { ReportError(LoadResString(IDS_COORD_NOT_FINITE)); }
 
 void CTavrinMgr::FinishItem(bool bCut) {
   if (bCut) {

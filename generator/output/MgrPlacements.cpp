@@ -24,6 +24,15 @@ std::string Grouped(unsigned long long n) {
   return digits;
 }
 
+const CString& PlacedName(const CNCData* item) { return static_cast<const CNCIncludeData*>(item)->m_strName; }
+
+bool PlacesAny(const CNCGeomData* prog) {
+  if (!prog) return false;
+  for (const CNCData* item : prog->m_withStrings)
+    if (item->IsInclude()) return true;
+  return false;
+}
+
 // The programs that each program places, once for each placement, where the
 // placement writes something (as include output decides).
 std::vector<std::vector<int>> PlacedPrograms(const CNCGeomMgr& geom) {
@@ -34,7 +43,7 @@ std::vector<std::vector<int>> PlacedPrograms(const CNCGeomMgr& geom) {
     if (!prog) continue;
     for (const CNCData* item : prog->m_withStrings) {
       if (!item->IsInclude()) continue;
-      const int q = geom.FindGeomData(item->GetName());
+      const int q = geom.FindGeomData(PlacedName(item));
       const int count = geom.GetDataCount(q);
       if (count <= 0) continue;
       if (count == 1) {
@@ -50,6 +59,22 @@ std::vector<std::vector<int>> PlacedPrograms(const CNCGeomMgr& geom) {
 }  // namespace
 
 CString CTavrinMgr::CheckPlacements(BOOL bInPlace) {
+  // Called, and no sub-program places any: a loop can only be the main
+  // program placing itself, found by name, without a look-up for every
+  // placement of a large layout.
+  const int programs = m_geom.GetGeomDataCount();
+  if (!bInPlace) {
+    bool subsPlace = false;
+    for (int p = 1; p < programs && !subsPlace; ++p) subsPlace = PlacesAny(m_geom.GetGeomData(p));
+    const CNCGeomData* main = m_geom.GetGeomData(0);
+    if (!subsPlace && main) {
+      bool self = false;
+      for (const CNCData* item : main->m_withStrings)
+        if (item->IsInclude() && PlacedName(item) == main->m_strName) self = true;
+      if (!self) return CString();
+    }
+  }
+
   const std::vector<std::vector<int>> edges = PlacedPrograms(m_geom);
   const size_t n = edges.size();
   if (n == 0) return CString();
