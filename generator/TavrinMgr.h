@@ -220,7 +220,9 @@ class CTavrinMgr {
   void OutputMain();
   void OutputSubs();
   void OutputGeomData(int prog, CTrans* t);
-  void OutputItem(CNCData* cur, CNCData* next, CTrans* t);
+  // Out of line: inlined into the walk over the elements, it made that
+  // loop's code too large for the instruction cache (measured).
+  [[gnu::noinline]] void OutputItem(CNCData* cur, CNCData* next, CTrans* t);
   // The end of OutputItem: the tool direction after the element (bCut: a
   // line or an arc), then the segment test.
   void FinishItem(bool bCut);
