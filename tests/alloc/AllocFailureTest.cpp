@@ -156,17 +156,7 @@ TEST(AllocFailure, DoublingPlacementsAreRefusedInAFewKilobytes) {
   CTavrinMgr mgr;
   ASSERT_TRUE(gentest::LoadTuningFile(mgr, kTuning));
   mgr.m_opts.SetBool("bUseSubs", FALSE);
-  mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
-  mgr.m_geom.AddInclude("D0", 0, 0, 0, 0, 0, 0, 0);
-  for (int i = 0; i < 40; ++i) {
-    mgr.m_geom.StartSub(("D" + std::to_string(i)).c_str(), 0, 0, 0, 0);
-    mgr.m_geom.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
-    if (i + 1 < 40) {
-      const std::string next = "D" + std::to_string(i + 1);
-      mgr.m_geom.AddInclude(next.c_str(), 0, 0, 0, 0, 0, 0, 0);
-      mgr.m_geom.AddInclude(next.c_str(), 2, 0, 0, 0, 0, 0, 0);
-    }
-  }
+  gentest::AddDoublingChain(mgr, 40, [](int, int) { return 0.0; });
   const long long live = g_live.load();
   g_peak = live;
   mgr.GenerateOutput();

@@ -55,20 +55,6 @@ std::string TuningWith(const std::string& name, const std::string& lines) {
   return path;
 }
 
-ReadOptions IsoCodes() {
-  ReadOptions o;
-  o.toolOnCodes = {3, 7};
-  o.toolOffCodes = {5, 9};
-  return o;
-}
-
-ReadOptions RadiusCodes() {
-  ReadOptions o;
-  o.toolOnCodes = {3, 8};
-  o.toolOffCodes = {5, 9};
-  return o;
-}
-
 // Three levels: the main program places a block four times (turned, and
 // mirrored at a half turn, where the layout's two readings of a mirror
 // agree); the block places a blank turned and mirrored; the blank places a

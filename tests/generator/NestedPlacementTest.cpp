@@ -289,17 +289,7 @@ TEST_F(Refusal, SubProgramsThatWriteNothingCloseNoLoop) {
 TEST_F(Refusal, DoublingPlacementsFortyDeepInPlace) {
   // Each sub-program places the next twice: 2^40 elements in place. Refused
   // at once; called, each is one sub-program.
-  mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
-  mgr.m_geom.AddInclude("D0", 0, 0, 0, 0, 0, 0, 0);
-  for (int i = 0; i < 40; ++i) {
-    mgr.m_geom.StartSub(("D" + std::to_string(i)).c_str(), 0, 0, 0, 0);
-    mgr.m_geom.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
-    if (i + 1 < 40) {
-      const std::string next = "D" + std::to_string(i + 1);
-      mgr.m_geom.AddInclude(next.c_str(), 0, 0, 0, 0, 0, 0, 0);
-      mgr.m_geom.AddInclude(next.c_str(), 2, 0, 0, 0, 0.5, 0, 0);
-    }
-  }
+  gentest::AddDoublingChain(mgr, 40, [](int, int which) { return which * 0.5; });
   mgr.m_opts.SetBool("bUseSubs", FALSE);
   const auto start = std::chrono::steady_clock::now();
   const std::string out = gentest::Generate(mgr);
@@ -316,17 +306,7 @@ TEST_F(Refusal, NestedTurnsThatCallForEverMoreSubProgramsAreBounded) {
   // Called with turns built in, every distinct turn is a sub-program of its
   // own: 2^k of them at the k-th level. Beyond the bound the job is refused.
   mgr.m_opts.SetBool("bUseRotations", FALSE);
-  mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
-  mgr.m_geom.AddInclude("D0", 0, 0, 0, 0, 0, 0, 0);
-  for (int i = 0; i < 20; ++i) {
-    mgr.m_geom.StartSub(("D" + std::to_string(i)).c_str(), 0, 0, 0, 0);
-    mgr.m_geom.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
-    if (i + 1 < 20) {
-      const std::string next = "D" + std::to_string(i + 1);
-      mgr.m_geom.AddInclude(next.c_str(), 0, 0, 0, 0, 0.001 * (1 << i), 0, 0);
-      mgr.m_geom.AddInclude(next.c_str(), 2, 0, 0, 0, -0.003 * (1 << i), 0, 0);
-    }
-  }
+  gentest::AddDoublingChain(mgr, 20, [](int level, int which) { return (which ? -0.003 : 0.001) * (1 << level); });
   EXPECT_EQ(gentest::Generate(mgr),
             "ERROR: Placements nested in turned or mirrored sub-programs ask for more than 100000 "
             "sub-programs.  Job refused, nothing written.\r\n");
