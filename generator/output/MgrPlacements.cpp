@@ -126,7 +126,8 @@ CString CTavrinMgr::CheckPlacements(BOOL bInPlace) {
   }
 
   if (bInPlace && size[0] > kInPlaceElementLimit) {
-    const std::string asked = size[0] >= kCountCap ? "more than " + Grouped(kCountCap) : Grouped(size[0]);
+    std::string asked = size[0] >= kCountCap ? std::string("more than ") : std::string();
+    asked += Grouped(std::min(size[0], kCountCap));
     CString msg;
     msg.Format(LoadResString(IDS_IN_PLACE_TOO_LARGE).c_str(), asked.c_str(), Grouped(kInPlaceElementLimit).c_str());
     return msg;
