@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "FuzzCommon.h"
+#include "generator/state/DebugMgr.h"
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
+#include "tuning/Helpers.h"
 #include "tuning/RunTimeDataDef.h"
 
 namespace qmrfuzz {
@@ -113,6 +116,21 @@ std::size_t DrainOutput(CTavrinMgr& mgr) {
 void CheckEngineAtRest(const CTavrinMgr& mgr) {
   QMR_FUZZ_CHECK(mgr.m_nExpandDepth == 0, "expansion depth not back at 0");
   QMR_FUZZ_CHECK(mgr.m_bExpandOverflow == FALSE, "expansion overflow left set");
+}
+
+void CheckNoNonFiniteNumber(const CTavrinMgr& mgr, unsigned long long before) {
+  if (NonFiniteNumbersFormatted() == before) return;
+  QMR_FUZZ_CHECK(mgr.m_buffers.GetNumOfBuffers() == 1, "a number that is not finite, and more than the message");
+  QMR_FUZZ_CHECK(mgr.m_debug.GetCount() == 2, "a number that is not finite, and more than the message");
+  const CNCDebugInfo& message = mgr.m_debug.GetRecord(0);
+  QMR_FUZZ_CHECK(message.m_wCode == DEBUG_MESSAGE && message.m_strText == LoadResString(21403),
+                 "a number that is not finite, and no refusal");
+}
+
+void EndChecked(CTavrinMgr& mgr) {
+  const unsigned long long before = NonFiniteNumbersFormatted();
+  mgr.End();
+  CheckNoNonFiniteNumber(mgr, before);
 }
 
 }  // namespace qmrfuzz

@@ -30,4 +30,12 @@ std::size_t DrainOutput(CTavrinMgr& mgr);
 // After a generation or an expansion: the nesting count is back at rest.
 void CheckEngineAtRest(const CTavrinMgr& mgr);
 
+// No program holds a number that is not finite: the number writer writes
+// none, and when it was given one during the generation since before (a
+// count of NonFiniteNumbersFormatted), the job was refused and its output
+// and debug list hold the message alone.
+void CheckNoNonFiniteNumber(const CTavrinMgr& mgr, unsigned long long before);
+// mgr.End() with that check.
+void EndChecked(CTavrinMgr& mgr);
+
 }  // namespace qmrfuzz

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (data[0] & 16) mgr.m_ctl.m_nTile = 1;
-  mgr.End();
+  qmrfuzz::EndChecked(mgr);
   qmrfuzz::CheckEngineAtRest(mgr);
   qmrfuzz::DrainOutput(mgr);
   return 0;

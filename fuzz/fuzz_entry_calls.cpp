@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "FuzzCommon.h"
+#include "FuzzJob.h"
+#include "host/QuillmarApp.h"
 #include "quillmar.h"
+#include "tuning/Helpers.h"
 
 // Entry points that are not built yet are left out of the program (null).
 #pragma weak Qmr_CurBufferHasMoreData
@@ -191,10 +194,11 @@ bool EndsWith(const std::wstring& s, const std::wstring& suffix) {
 // faceting on arcs of sane sizes, fuzz_cff2 arcs of any numbers.
 void LimitFaceting() {
   if (!Qmr_ReadTuneLine || !Qmr_GetStartKey || !Qmr_GetNextTuneLine) return;
-  Qmr_ReadTuneLine(L"REAL rMaxOrdMM 1e309");  // read as infinity
-  Qmr_ReadTuneLine(L"REAL rMaxOrdIN 1e309");
-  static const wchar_t* const kFactors[] = {L"MM_AX1_rFactor", L"MM_AX2_rFactor", L"IN_AX1_rFactor",
-                                            L"IN_AX2_rFactor"};
+  // The largest ordinate no word reaches (a value that is not finite is not
+  // taken).
+  Qmr_ReadTuneLine(L"REAL rMaxOrdMM 1.7e308");
+  Qmr_ReadTuneLine(L"REAL rMaxOrdIN 1.7e308");
+  static const wchar_t* const kFactors[] = {L"MM_AX1_rFactor", L"MM_AX2_rFactor", L"IN_AX1_rFactor", L"IN_AX2_rFactor"};
   std::vector<std::wstring> reset;
   wchar_t* first = nullptr;
   Qmr_GetStartKey(&first);
@@ -344,7 +348,12 @@ void Run(FuzzedDataProvider& in) {
         CALL(Qmr_OpenCF2File, a.Path().c_str());
       case 31:
         LimitFaceting();
-        CALL(Qmr_End);
+        if (Qmr_End) {
+          const unsigned long long before = NonFiniteNumbersFormatted();
+          Qmr_End();
+          if (const CTavrinMgr* mgr = GetTavrinMgr()) qmrfuzz::CheckNoNonFiniteNumber(*mgr, before);
+        }
+        break;
       case 32:
         if (Qmr_GetNumOfBuffers) Qmr_GetNumOfBuffers(&s1);
         break;

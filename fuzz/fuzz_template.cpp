@@ -54,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 2) mgr.m_ctl.m_nTile = 1;
   if (data[0] & 4) mgr.SetAutoUnitsToInches(TRUE);
 
-  mgr.End();
+  qmrfuzz::EndChecked(mgr);
   qmrfuzz::CheckEngineAtRest(mgr);
   qmrfuzz::DrainOutput(mgr);
 
   // A second generation on the same manager carries state over.
   if (data[0] & 8) {
-    mgr.End();
+    qmrfuzz::EndChecked(mgr);
     qmrfuzz::CheckEngineAtRest(mgr);
     qmrfuzz::DrainOutput(mgr);
   }

@@ -69,6 +69,26 @@ write("cff2", "inch-small", b"\1" + lines(
     "L,2,1,0,3.287605,2.945025,3.287605,3.511164,1,0.0800", "L,1.90,1,0,2.055446,3.678706,2.055446,3.935164,0,0.0000",
     "T,1,2,3,4,5,6,7,8", "last line taken as text"))
 
+write("cff2", "nested-in-place", b"\x10" + lines(
+    "$BOF", "V2", "ORDER", "END", "MAIN,M", "UM", "UR,400,400", "C,A,100,100,90,1,1", "C,A,300,100,30,-1,1", "END",
+    "SUB,A", "L,2,1,0,0,0,10,0,0,0", "C,B,20,5,45,1,-1", "END", "SUB,B", "A,2,1,0,0,0,5,5,0,5,1,0,0",
+    "C,C,3,1,270,1,1", "END", "SUB,C", "L,2,1,0,0,0,1,1,0,0", "END", "$EOF"))
+write("cff2", "nested-called", b"\0" + lines(
+    "$BOF", "MAIN,M", "UM", "UR,400,400", "C,A,100,100,90,1,1", "C,A,300,100,180,-1,1", "END",
+    "SUB,A", "L,2,1,0,0,0,10,0,0,0", "C,B,20,5,45,1,-1", "L,2,1,0,10,0,10,5,0,0", "END",
+    "SUB,B", "A,2,1,0,0,0,5,5,0,5,1,0,0", "END", "$EOF"))
+write("cff2", "loop", b"\0" + lines(
+    "$BOF", "MAIN,M", "UM", "UR,40,40", "C,A,1,1,0,1,1", "END", "SUB,A", "L,2,1,0,0,0,1,0,0,0", "C,B,1,0,0,1,1",
+    "END", "SUB,B", "C,A,1,0,90,1,1", "L,2,1,0,0,0,1,0,0,0", "END", "$EOF"))
+write("cff2", "not-finite", b"\0" + lines(
+    "$BOF", "MAIN,M", "UI", "UR,nan,4", "L,2,1,0,0,0,1,0,0,0", "L,2,1,0,1,0,nan,0,0,0", "L,2,1,0,1,0,inf,0,0,0",
+    "L,2,1,0,1,0,1e309,0,0,0", "L,2,1,0,1,0,1e308,0,0,0", "A,2,1,0,0,0,1,1,0,1,nan,0,0", "C,S,inf,0,0,1,1",
+    "C,S,0,0,nan,1,1", "C,S,0,0,0,-nan,1", "T,0,0,0,inf,0,0,3,0", "text", "END", "SUB,S", "L,2,1,0,0,0,1e308,0,0,0",
+    "END", "$EOF"))
+write("cff2", "cut-short", b"\0" + lines(
+    "$BOF", "V2", "ORDER", "END", "MAIN,M", "UM", "UR,40,40", "L,2,1,0,0,0,1,0,0,0", "C,S,5,5,0,1,1", "END",
+    "SUB,S", "L,2,1,0,0,0,1,0,0,0", "A,2,1,0,1,0,1,1"))
+
 # ---- template expansion: bit 0 puts the fixed tuning underneath
 write("template", "generic", b"\0" + GENERIC)
 write("template", "overrides", b"\1" + lines(

@@ -112,6 +112,14 @@ class CTavrinMgr {
   BOOL GetMulti(const CString& key, COwnedArray<CTemplateLine>& lines, BOOL bReport = FALSE);
   CString EvaluateRunTimeData(const CString& word);
   void ReportError(CString msg);
+  // A message about the whole job (a layout cut short): reported as above,
+  // and written into the output also when the tuning does not write its
+  // errors there (then as it is, without comment brackets).
+  void ReportJobMessage(const CString& msg);
+  // A job that is refused or could not be finished: the output and the
+  // debug list are emptied and then hold the message alone, so that nothing
+  // in them looks like a whole program.
+  void ReportJobFailure(const CString& msg);
 
   // ---- template engine (MgrTemplate.cpp)
   struct CTemplateKeys;
@@ -202,13 +210,28 @@ class CTavrinMgr {
                                const CAtDirKeywords& kw, CString& out);
 
   // ---- generation run (MgrGenerate.cpp)
+  // The whole run; a failure inside it (memory exhausted, any exception)
+  // ends it with ReportJobFailure.
   void GenerateOutput();
+  // The run itself; false when the job was refused.
+  bool GenerateProgram();
   BOOL PrepareRunTimeData();
   void InitOutputTransform(CTrans* t);
   void OutputMain();
   void OutputSubs();
   void OutputGeomData(int prog, CTrans* t);
-  void OutputItem(CNCData* cur, CNCData* next, CTrans* t);
+  // Out of line: inlined into the walk over the elements, it made that
+  // loop's code too large for the instruction cache (measured).
+  [[gnu::noinline]] void OutputItem(CNCData* cur, CNCData* next, CTrans* t);
+  // The end of OutputItem: the tool direction after the element (bCut: a
+  // line or an arc), then the segment test.
+  void FinishItem(bool bCut);
+  // An element left out: a number of it is not finite once it is scaled.
+  [[gnu::cold, gnu::noinline]] void ReportNotFinite();
+  // NonFiniteRoundings when OutputItem last looked, and whether the next
+  // element is to be looked at in any case.
+  unsigned long long m_nRoundingsSeen = 0;
+  bool m_bLookAtNext = false;
   void BreakSegment(BOOL bFinalOnly);
   int MeasureSegmentTrailer();
 
@@ -349,9 +372,22 @@ class CTavrinMgr {
 
   // ---- include placement (MgrInclude.cpp)
   void OutputInclude(CNCData* include, CNCData* next, const CTrans& trans);
-  // Programs being expanded inline, innermost last: a sub-program that
-  // includes itself is not expanded again.
-  std::vector<int> m_arrInlineProgs;
+  // A sub-program to be written in place, asked for by the include being
+  // written (prog -1: none); OutputGeomData writes it next, with the
+  // include's own end after it, so that nesting takes no stack.
+  struct CInlineRequest {
+    int prog = -1;
+    CTrans trans;
+  } m_inlineRequest;
+
+  // ---- placements checked before a generation (MgrPlacements.cpp)
+  // Elements a program written in place may have, its placements expanded:
+  // far above any die, far below what a machine's memory holds in the output.
+  static constexpr unsigned long long kInPlaceElementLimit = 20000000;
+  // The message of the refusal when sub-programs place each other in a loop
+  // (in place: only what the main program reaches) or the program in place
+  // would exceed kInPlaceElementLimit; "" when the job can go on.
+  CString CheckPlacements(BOOL bInPlace);
 
   // ---- CFF2 reader (MgrCF2.cpp)
   BOOL ReadCF2File(const CString& path);

@@ -176,7 +176,14 @@ inline int Trimmed(char* buf, char* p, BOOL bTrimZeros, BOOL bTrimPoint) {
 // The forms the digits of a whole number of units do not cover: whole
 // numbers, and numbers too large or too near a half for them. Kept out of
 // the usual path, so that it saves no registers for them.
+thread_local unsigned long long t_nNonFinite = 0;
+
 [[gnu::noinline]] int FormatOtherNumber(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
+  // Written as a zero of the form asked for, and counted.
+  if (!std::isfinite(v)) {
+    ++t_nNonFinite;
+    v = 0.0;
+  }
   if (v == 0.0) v = 0.0;  // -0.0 prints as 0
   char* p = buf;
   if (nDec == NDEC_INTEGER || nDec == 0) {
@@ -215,9 +222,9 @@ double qmr::detail::RoundToMultipleOfLargeQuotient(double v, double step) {
   } else {
     f = std::modf(q, &i);
   }
-  if (f >= 0.5) return (i + 1.0) * step;
-  if (f <= -0.5) return (i - 1.0) * step;
-  return i * step;
+  const double r = f >= 0.5 ? (i + 1.0) * step : (f <= -0.5 ? (i - 1.0) * step : i * step);
+  if (!std::isfinite(r)) g_nonFiniteRoundings.fetch_add(1, std::memory_order_relaxed);
+  return r;
 }
 
 double qmr::detail::StepOfManyDecimals(int n) { return StepFromDecimals(n); }
@@ -265,6 +272,8 @@ int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimP
   static_assert(kNumBuf == 400, "the size the header names");
   return FormatNumberInto(buf, v, nDec, bTrimZeros, bTrimPoint);
 }
+
+unsigned long long NonFiniteNumbersFormatted() { return t_nNonFinite; }
 
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint) {
   char buf[kNumBuf];

@@ -1,13 +1,16 @@
 // Shared free functions: rounding and formatting of NC numbers, plane geometry
 // tests with their fixed tolerances, word splitting, chr(N) expansion and a few
-// small text builders. No state; every function is a pure function of its
-// arguments (ExpandChrEscape and SplitWords write only through their outputs).
+// small text builders. No state but two counts (NonFiniteNumbersFormatted,
+// NonFiniteRoundings); every function is a pure function of its arguments
+// (ExpandChrEscape and SplitWords write only through their outputs).
 //
 // The decimals value 4545 marks an integer written without a decimal point;
 // 0 decimals writes the integer followed by a point.
 #pragma once
 
+#include <atomic>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -28,6 +31,10 @@ extern const double kDecimalScales[17];
 double RoundToMultipleOfLargeQuotient(double v, double step);
 // 1/10^n for n above 16.
 double StepOfManyDecimals(int n);
+// Roundings, on any thread, whose result is not finite (RoundToDecimals of
+// a number that is not, or that overflows when it is scaled to its
+// decimals): a hint that the element just transformed holds such a number.
+inline std::atomic<unsigned long long> g_nonFiniteRoundings{0};
 }  // namespace qmr::detail
 
 // v rounded to a multiple of step, halves away from zero; step 0 gives v.
@@ -43,6 +50,10 @@ inline double RoundToMultiple(double v, double step) {
   if (f >= 0.5) return (i + 1.0) * step;
   if (f <= -0.5) return (i - 1.0) * step;
   return i * step;
+}
+// The count of such roundings so far, read as cheaply as a plain number.
+inline unsigned long long NonFiniteRoundings() {
+  return qmr::detail::g_nonFiniteRoundings.load(std::memory_order_relaxed);
 }
 // nDec < 0: v; else rounded to nDec decimals (4545: to an integer).
 // The result is the quotient v / step rounded to a whole number, times step.
@@ -90,6 +101,11 @@ CString FormatNumberEx(double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 int FormatNumberText(char* buf, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
 // Appends the FormatNumber text to out without a temporary string.
 void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BOOL bTrimPoint);
+// How many numbers that are not finite the forms above were given on this
+// thread. They write none of them: such a number is written as a zero of the
+// form asked for and counted, so that a generation can tell that its program
+// lacks a value (the one count this file keeps).
+unsigned long long NonFiniteNumbersFormatted();
 
 CString IntToString(int n);
 // Writes "%d" of n into buf, which must have room for 16 bytes (all of them
@@ -112,6 +128,14 @@ class CIntTextBefore {
 };
 // *value = atof(s) in the C locale; always TRUE.
 BOOL StringToDouble(const CString& s, double* value);
+
+// Whether every one of the numbers is finite: a sum of them times zero is
+// zero unless one is not.
+inline bool AllFinite(std::initializer_list<double> v) {
+  double z = 0.0;
+  for (double d : v) z += d * 0.0;
+  return z == 0.0;
+}
 
 // ---- Plane geometry ----
 

@@ -1,5 +1,6 @@
 #include "KVItemContainer.h"
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <typeinfo>
@@ -511,9 +512,14 @@ BOOL CKVItemContainer::ParseLine(const CString& line) {
       // Saturates: a number beyond the int range, or NaN, cannot wrap.
       SetInt(key, qmr::SaturateToInt(qmr::Atof(value.c_str())));
       break;
-    case LineType::Real:
-      SetReal(key, qmr::Atof(value.c_str()));
+    case LineType::Real: {
+      // nan, inf and what overflows (1e309) are no value a program can hold:
+      // the line is not taken, and the key keeps what it had.
+      const double v = qmr::Atof(value.c_str());
+      if (!std::isfinite(v)) return FALSE;
+      SetReal(key, v);
       break;
+    }
     case LineType::Text:
       SetText(key, UnescapedValue(value), TEXTKIND_PLAIN);
       break;

@@ -146,7 +146,15 @@ namespace {
 struct WideMessage {
   std::vector<std::wstring> pieces;
   size_t length = 0;
+  MessageKind kind = MessageKind::Message;
 };
+
+// The library's messages that speak of the whole job.
+MessageKind KindOfMessage(unsigned id) {
+  if (id >= 21400 && id <= 21404) return MessageKind::Refused;
+  if (id == 21405) return MessageKind::CutShort;
+  return MessageKind::Message;
+}
 
 struct WideCatalogue {
   std::vector<WideMessage> messages;  // each text once
@@ -179,6 +187,7 @@ const WideCatalogue& WideMessages() {
     for (const CatalogueEntry& entry : kMessages) {
       if (!seen.insert(entry.text).second) continue;
       WideMessage m;
+      m.kind = KindOfMessage(entry.id);
       std::string_view message = entry.text;
       while (!message.empty()) {
         size_t field = message.find('%');
@@ -296,9 +305,13 @@ bool MayHoldMessage(const WideCatalogue& catalogue, std::wstring_view entry) {
 
 }  // namespace
 
-bool IsGenerationMessage(std::wstring_view entry) {
+bool IsGenerationMessage(std::wstring_view entry) { return GenerationMessageKind(entry) != MessageKind::None; }
+
+MessageKind GenerationMessageKind(std::wstring_view entry) {
   const WideCatalogue& catalogue = WideMessages();
-  if (catalogue.firstKnown && !MayHoldMessage(catalogue, entry)) return false;
+  if (catalogue.firstKnown && !MayHoldMessage(catalogue, entry)) return MessageKind::None;
+  // The message that says most of the job, where an entry holds several.
+  MessageKind found = MessageKind::None;
   for (const WideMessage& m : catalogue.messages) {
     if (entry.size() < m.length) continue;
     size_t from = 0;
@@ -311,9 +324,9 @@ bool IsGenerationMessage(std::wstring_view entry) {
       }
       from = at + piece.size();
     }
-    if (all) return true;
+    if (all) found = std::max(found, m.kind);
   }
-  return false;
+  return found;
 }
 
 // ---- SegmentWriter ----
@@ -588,10 +601,10 @@ bool HostJob::WriteSegment(size_t i, const std::wstring& marker, bool select, sh
     // Read in place, then freed. The length prefix counts: a block may hold
     // NUL characters.
     const std::wstring_view entry = raw ? std::wstring_view(raw, m_api.QmrBstrLen(raw)) : std::wstring_view();
-    if (IsGenerationMessage(entry)) {
+    if (const MessageKind kind = GenerationMessageKind(entry); kind != MessageKind::None) {
       size_t end = entry.size();
       while (end > 0 && (entry[end - 1] == L'\r' || entry[end - 1] == L'\n')) --end;
-      m_messages.push_back({path, Show(entry.substr(0, end))});
+      m_messages.push_back({path, Show(entry.substr(0, end)), kind});
     }
     writer.Put(entry);
     if (raw) m_api.QmrBstrFree(raw);
@@ -660,7 +673,9 @@ int HostJob::WriteSegments() {
   }
   bool ok = true;
   for (short n = 1; ok && n <= files; ++n) ok = WriteSegment(static_cast<size_t>(n - 1), marker, count > 0 && !one, n);
-  if (!ok) {
+  // A refused job's output is its message: it replaces no program (Run says
+  // why).
+  if (!ok || FirstMessage(MessageKind::Refused)) {
     m_out.Discard();
     return kExitFile;
   }
@@ -722,6 +737,12 @@ void HostJob::ReportMessages() {
     m_rep.warning("  ... and " + IntText(static_cast<long long>(distinct.size() - kShown)) + " other messages");
 }
 
+const HostJob::Message* HostJob::FirstMessage(MessageKind kind) const {
+  for (const Message& m : m_messages)
+    if (m.kind == kind) return &m;
+  return nullptr;
+}
+
 void HostJob::ReportLeftovers() {
   // Segments beyond this run's last one are an earlier run's.
   std::vector<std::string> old;
@@ -765,6 +786,10 @@ int HostJob::Run() {
   m_api.Qmr_End();
   const int status = WriteSegments();
   m_api.Qmr_Clear();
+  if (const Message* refused = FirstMessage(MessageKind::Refused)) {
+    m_rep.error(refused->text + " (" + Quote(m_opts.outputPath) + " is unchanged)");
+    return kExitRefused;
+  }
   if (status != kExitOk) return status;
 
   ReportMessages();
@@ -773,6 +798,10 @@ int HostJob::Run() {
     m_rep.info("wrote " +
                (m_files.size() == 1 ? std::string() : IntText(static_cast<long long>(m_files.size())) + " segments: ") +
                ListOf(m_files));
+  if (FirstMessage(MessageKind::CutShort)) {
+    m_rep.warning("the layout is cut short: the program written lacks its end");
+    return kExitCutShort;
+  }
   return status;
 }
 

@@ -66,6 +66,12 @@ bool HoldsCff2Record(std::string_view data);
 // comment brackets of the tuning.
 bool IsGenerationMessage(std::wstring_view entry);
 
+// What such a message says of the job: a refusal (the job was refused or
+// could not be finished, and the output holds the message alone), a layout
+// cut short (the program is written, its end missing), or neither.
+enum class MessageKind { None, Message, Refused, CutShort };
+MessageKind GenerationMessageKind(std::wstring_view entry);
+
 // Reads a whole file; false with a reason when it is missing, a directory or
 // unreadable.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& why);
@@ -85,6 +91,7 @@ class HostJob {
   struct Message {
     std::string file;  // the segment file it is written in
     std::string text;  // the entry without its line end
+    MessageKind kind = MessageKind::Message;
   };
   const std::vector<Message>& Messages() const { return m_messages; }
 
@@ -103,6 +110,8 @@ class HostJob {
   // Segment file i of m_out, from buffer n when select is set.
   bool WriteSegment(size_t i, const std::wstring& marker, bool select, short n);
   void ReportMessages();
+  // The first message of that kind, or null.
+  const Message* FirstMessage(MessageKind kind) const;
   void ReportLeftovers();
 
   const QmrApi& m_api;

@@ -298,7 +298,9 @@ std::string UsageText(const std::string& program) {
          "command line, 3 the library does not load or lacks an entry point, 4 the\n"
          "tuning file holds no tuning line or the CFF2 file no CFF2 record, 5 the tuning\n"
          "editor or the run-time data dialog was cancelled or could not be shown (no\n"
-         "display): nothing written.\n";
+         "display): nothing written; 6 the generation refused the job (sub-programs\n"
+         "that place each other, a program too large) or could not finish it: nothing\n"
+         "written; 7 the layout is cut short: the program is written, its end missing.\n";
 }
 
 }  // namespace qmrhost

@@ -13,11 +13,13 @@ namespace qmrhost {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFile = 1;     // an input file missing or unreadable, an output not written
-inline constexpr int kExitUsage = 2;    // a bad command line
-inline constexpr int kExitLibrary = 3;  // the library does not load or lacks an entry point
-inline constexpr int kExitInput = 4;    // a tuning file without a tuning line, a layout without a CFF2 record
-inline constexpr int kExitDialog = 5;   // a dialog was cancelled or cannot be shown: nothing written
+inline constexpr int kExitFile = 1;      // an input file missing or unreadable, an output not written
+inline constexpr int kExitUsage = 2;     // a bad command line
+inline constexpr int kExitLibrary = 3;   // the library does not load or lacks an entry point
+inline constexpr int kExitInput = 4;     // a tuning file without a tuning line, a layout without a CFF2 record
+inline constexpr int kExitDialog = 5;    // a dialog was cancelled or cannot be shown: nothing written
+inline constexpr int kExitRefused = 6;   // the generation refused the job or could not finish it: nothing written
+inline constexpr int kExitCutShort = 7;  // the layout is cut short: the program is written, its end missing
 
 struct Point2 {
   double x = 0.0;

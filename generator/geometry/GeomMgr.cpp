@@ -1,6 +1,7 @@
 #include "generator/geometry/GeomMgr.h"
 
 #include <cmath>
+#include <string>
 #include <type_traits>
 
 #include "tuning/Helpers.h"
@@ -122,8 +123,11 @@ void CNCGeomMgr::RemoveAll() {
   m_arrIncludes.clear();
   m_includeIndex.clear();
   m_nIndexedIncludes = 0;
+  m_writtenIndex.clear();
+  m_nWrittenIndexed = 0;
   m_programIndex.clear();
   m_nIndexedPrograms = 0;
+  m_layoutNotes = CLayoutNotes();
 }
 
 // Queries
@@ -224,6 +228,7 @@ BOOL CNCGeomMgr::GetIncludeInfo(int v, int* prog, int* seq, CString* name, BOOL 
   if (seq) *seq = v + 1;
   if (name) *name = info->m_strName;
   if (trans) {
+    if (info->m_bNested) bMirror = bRot = TRUE;
     if (bMirror) {
       trans->m_bMirrorX = info->m_bMirrorX;
       trans->m_bMirrorY = info->m_bMirrorY;
@@ -259,7 +264,7 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
   for (const int v : named->second) {
     const CIncludeInfo* stored = m_arrIncludes[static_cast<size_t>(v)].get();
     // Listed under its own name: no need to compare the names again.
-    if (!stored) continue;
+    if (!stored || stored->m_bNested) continue;
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, info->m_dAngle, info->m_bMirrorX, info->m_bMirrorY, *stored))
       return static_cast<int>(v);
     if (SamePlacement(bIgnoreRot, bIgnoreMirror, equivAngle, equivMirrorX, equivMirrorY, *stored)) {
@@ -270,6 +275,97 @@ int CNCGeomMgr::FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMir
     }
   }
   return -1;
+}
+
+void CNCGeomMgr::WrittenPlacement(const CIncludeInfo& v, BOOL bIgnoreRot, BOOL bIgnoreMirror, double& angle,
+                                  BOOL& mirrorX, BOOL& mirrorY) {
+  const bool rot = v.m_bNested || !bIgnoreRot;
+  const bool mir = v.m_bNested || !bIgnoreMirror;
+  angle = rot ? v.m_dAngle : 0.0;
+  mirrorX = mir ? v.m_bMirrorX : FALSE;
+  mirrorY = mir ? v.m_bMirrorY : FALSE;
+}
+
+namespace {
+
+// Angles within the tolerance of placements (0.0001 rad, after reduction to
+// (-pi, pi]) lie in the same step of this width or at most two apart (the
+// rounding of the reduction), also across the half turn.
+constexpr double kTurnStep = 0.0001;
+constexpr long long kFirstStep = -31416;  // floor(-pi / kTurnStep)
+constexpr long long kLastStep = 31415;    // floor(pi / kTurnStep)
+
+long long TurnStep(double angle) {
+  const double a = NormalizeAngleHalfPeriod(angle, FALSE);
+  if (!std::isfinite(a)) return kLastStep + 1;  // all of them together
+  const long long s = static_cast<long long>(std::floor(a / kTurnStep));
+  return s < kFirstStep ? kFirstStep : (s > kLastStep ? kLastStep : s);
+}
+
+std::string WrittenKey(const CString& name, BOOL mirrorX, BOOL mirrorY, long long step) {
+  std::string key = name.str();
+  key += '\0';
+  key += static_cast<char>((mirrorX ? 1 : 0) | (mirrorY ? 2 : 0));
+  key += std::to_string(step);
+  return key;
+}
+
+}  // namespace
+
+void CNCGeomMgr::SyncWrittenIndex(BOOL bIgnoreRot, BOOL bIgnoreMirror) const {
+  const int flags = (bIgnoreRot ? 1 : 0) | (bIgnoreMirror ? 2 : 0);
+  if (flags != m_nWrittenFlags || m_nWrittenIndexed > m_arrIncludes.size()) {
+    m_writtenIndex.clear();
+    m_nWrittenIndexed = 0;
+    m_nWrittenFlags = flags;
+  }
+  for (; m_nWrittenIndexed < m_arrIncludes.size(); ++m_nWrittenIndexed) {
+    const CIncludeInfo* p = m_arrIncludes[m_nWrittenIndexed].get();
+    if (!p) continue;
+    double angle = 0.0;
+    BOOL mx = FALSE, my = FALSE;
+    WrittenPlacement(*p, bIgnoreRot, bIgnoreMirror, angle, mx, my);
+    m_writtenIndex[WrittenKey(p->m_strName, mx, my, TurnStep(angle))].push_back(static_cast<int>(m_nWrittenIndexed));
+  }
+}
+
+int CNCGeomMgr::FindWrittenInclude(const CIncludeInfo& info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const {
+  if (m_arrIncludes.empty()) return -1;
+  SyncWrittenIndex(bIgnoreRot, bIgnoreMirror);
+  // The placement itself and its half-turn equivalent, each in its step and
+  // the two on either side; the first variant in list order that matches.
+  const double equivAngle = info.m_dAngle - kPi;
+  const BOOL equivMirrorX = info.m_bMirrorX ? FALSE : TRUE;
+  const BOOL equivMirrorY = info.m_bMirrorY ? FALSE : TRUE;
+  int best = -1;
+  auto look = [&](double angle, BOOL mx, BOOL my) {
+    const long long step = TurnStep(angle);
+    constexpr long long kSteps = kLastStep - kFirstStep + 1;
+    for (long long d = -2; d <= 2; ++d) {
+      long long s = step + d;
+      if (step <= kLastStep) {
+        if (s < kFirstStep) s += kSteps;
+        if (s > kLastStep) s -= kSteps;
+      } else if (d != 0) {
+        continue;
+      }
+      auto it = m_writtenIndex.find(WrittenKey(info.m_strName, mx, my, s));
+      if (it == m_writtenIndex.end()) continue;
+      for (const int v : it->second) {
+        if (best >= 0 && v >= best) break;
+        const CIncludeInfo& stored = *m_arrIncludes[static_cast<size_t>(v)];
+        CIncludeInfo written(stored.m_strName, 0.0, FALSE, FALSE);
+        WrittenPlacement(stored, bIgnoreRot, bIgnoreMirror, written.m_dAngle, written.m_bMirrorX, written.m_bMirrorY);
+        if (SamePlacement(FALSE, FALSE, angle, mx, my, written)) {
+          best = v;
+          break;
+        }
+      }
+    }
+  };
+  look(info.m_dAngle, info.m_bMirrorX, info.m_bMirrorY);
+  look(equivAngle, equivMirrorX, equivMirrorY);
+  return best;
 }
 
 void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
@@ -297,4 +393,38 @@ void CNCGeomMgr::BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
       }
     }
   }
+}
+
+bool CNCGeomMgr::AddNestedIncludes(BOOL bIgnoreRot, BOOL bIgnoreMirror) {
+  // The list grows while it is walked.
+  int nested = 0;
+  for (const auto& v : m_arrIncludes) nested += v && v->m_bNested ? 1 : 0;
+  const int programs = GetGeomDataCount();
+  for (size_t v = 0; v < m_arrIncludes.size(); ++v) {
+    if (!m_arrIncludes[v]) continue;
+    const CIncludeInfo outer = *m_arrIncludes[v];
+    const CNCGeomData* prog = At(m_arrGeomData, FindGeomData(outer.m_strName));
+    if (!prog) continue;
+    double outerAngle = 0.0;
+    BOOL outerMirrorX = FALSE, outerMirrorY = FALSE;
+    WrittenPlacement(outer, bIgnoreRot, bIgnoreMirror, outerAngle, outerMirrorX, outerMirrorY);
+    for (const CNCData* item : prog->m_withStrings) {
+      if (item->GetKind() != CNCData::Kind::Include) continue;
+      const auto* inc = static_cast<const CNCIncludeData*>(item);
+      CIncludeInfo info(inc->m_strName, inc->m_dAngle, inc->m_bMirrorX, inc->m_bMirrorY);
+      ComposeTurnAndMirrors(outerAngle, outerMirrorX, outerMirrorY, info.m_dAngle, info.m_bMirrorX, info.m_bMirrorY);
+      if (const int found = FindWrittenInclude(info, bIgnoreRot, bIgnoreMirror); found >= 0) {
+        m_arrIncludes[static_cast<size_t>(found)]->m_bCalledInside = TRUE;
+        continue;
+      }
+      // A chain of calls longer than the programs goes round a loop.
+      info.m_bNested = TRUE;
+      info.m_bCalledInside = TRUE;
+      info.m_nDepth = outer.m_nDepth + 1;
+      if (info.m_nDepth > programs || nested >= kMaxNestedVariants) return false;
+      m_arrIncludes.push_back(std::make_unique<CIncludeInfo>(info));
+      ++nested;
+    }
+  }
+  return true;
 }

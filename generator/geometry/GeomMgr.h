@@ -137,14 +137,34 @@ class CIncludeInfo {
   double m_dAngle;   // radians
   BOOL m_bMirrorX;
   BOOL m_bMirrorY;
+  // Called from inside another called sub-program: its whole placement,
+  // composed with what that sub-program has built in, is built into its own
+  // sub-program, and the call writes no turn or mirror words (a controller's
+  // words would replace the turn of the outer call, not add to it).
+  BOOL m_bNested = FALSE;
+  int m_nDepth = 0;  // nested: how many calls lie around it
+  // Called from inside a called sub-program (AddNestedIncludes): written in
+  // increments, it ends where it began, so that its caller goes on from
+  // where it called it.
+  BOOL m_bCalledInside = FALSE;
 };
 
 // Equality of two placements (names case-sensitive, angles within 0.0001 rad
 // unless bIgnoreRot, mirror flags unless bIgnoreMirror).
 bool IsSameInclude(BOOL bIgnoreRot, BOOL bIgnoreMirror, const CIncludeInfo& a, const CIncludeInfo& b);
 
+// What the CFF2 reader found wrong with the layout it read, reported by the
+// next generation; a new job (StartMain, RemoveAll) forgets it.
+struct CLayoutNotes {
+  std::vector<CString> warnings;  // records left out, in the order of the file
+  CString cutShort;               // the layout ends before its end: the warning; else empty
+};
+
 class CNCGeomMgr {
  public:
+  // Sub-programs that nested placements may add (BuildIncludeList).
+  static constexpr int kMaxNestedVariants = 100000;
+
   CNCGeomMgr() = default;
   virtual ~CNCGeomMgr() { RemoveAll(); }
   CNCGeomMgr(const CNCGeomMgr&) = delete;
@@ -194,10 +214,29 @@ class CNCGeomMgr {
 
   // Include variants.
   void BuildIncludeList(BOOL bIgnoreRot, BOOL bIgnoreMirror);
+  // After BuildIncludeList with the same flags, for sub-programs that are
+  // called: the placements inside the sub-programs of the variants, in list
+  // order, each composed with what its sub-program has built in; where no
+  // variant's sub-program is written with that whole placement, a nested
+  // variant is added (and its own placements looked at in turn). False when
+  // that would go beyond kMaxNestedVariants or round a loop of placements;
+  // the list then stops there.
+  bool AddNestedIncludes(BOOL bIgnoreRot, BOOL bIgnoreMirror);
   // Index of the variant that info matches, directly or through its half-turn
   // equivalent (angle - pi, both mirrors flipped), to which info is then
-  // rewritten; -1 if none.
+  // rewritten; -1 if none. Nested variants are not among them.
   int FindInclude(CIncludeInfo* info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
+  // The variant whose sub-program is written with exactly the turn and
+  // mirrors of info built in (the flags as for BuildIncludeList say what a
+  // variant that is not nested builds in); -1 if none.
+  int FindWrittenInclude(const CIncludeInfo& info, BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
+  // What the sub-program of variant v builds in: its turn and mirrors, as
+  // GetIncludeInfo puts them into a transform with these flags.
+  static void WrittenPlacement(const CIncludeInfo& v, BOOL bIgnoreRot, BOOL bIgnoreMirror, double& angle, BOOL& mirrorX,
+                               BOOL& mirrorY);
+
+  void SetLayoutNotes(CLayoutNotes notes) { m_layoutNotes = std::move(notes); }
+  const CLayoutNotes& GetLayoutNotes() const { return m_layoutNotes; }
 
  private:
   template <class T, class... Args>
@@ -206,6 +245,7 @@ class CNCGeomMgr {
   void SyncIncludeIndex() const;
 
   int m_nCurGeomData = -1;
+  CLayoutNotes m_layoutNotes;
   CNCElementStore m_store;  // the elements of every program
   COwnedArray<CNCGeomData> m_arrGeomData;
   COwnedArray<CIncludeInfo> m_arrIncludes;
@@ -213,6 +253,13 @@ class CNCGeomMgr {
   // names never match, and a layout may place thousands of sub-programs.
   mutable std::unordered_map<std::string, std::vector<int>> m_includeIndex;
   mutable size_t m_nIndexedIncludes = 0;
+  // The variants by what their sub-programs build in (the name, the mirrors
+  // and the turn in steps of the angle tolerance), for the flags it was made
+  // with: nested placements may ask for very many of them.
+  void SyncWrittenIndex(BOOL bIgnoreRot, BOOL bIgnoreMirror) const;
+  mutable std::unordered_map<std::string, std::vector<int>> m_writtenIndex;
+  mutable size_t m_nWrittenIndexed = 0;
+  mutable int m_nWrittenFlags = -1;
   // The first program of each name, asked for at every placement.
   mutable std::unordered_map<std::string, int> m_programIndex;
   mutable size_t m_nIndexedPrograms = 0;

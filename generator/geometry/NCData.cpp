@@ -247,7 +247,7 @@ BOOL CNCIncludeData::IsSameElement(const CNCData& o) const {
   const auto& b = static_cast<const CNCIncludeData&>(o);
   return m_strName == b.m_strName && Same(m_dX, b.m_dX) && Same(m_dY, b.m_dY) && Same(m_dX2, b.m_dX2) &&
                  Same(m_dY2, b.m_dY2) && Same(m_dAngle, b.m_dAngle) && m_bMirrorX == b.m_bMirrorX &&
-                 m_bMirrorY == b.m_bMirrorY
+                 m_bMirrorY == b.m_bMirrorY && m_bNested == b.m_bNested
              ? TRUE
              : FALSE;
 }

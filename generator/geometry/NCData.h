@@ -13,6 +13,7 @@
 #include "generator/geometry/Trans.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
+#include "tuning/Helpers.h"
 
 class CNCData {
  public:
@@ -259,7 +260,33 @@ class CNCIncludeData final : public CNCData {
   double m_dAngle;  // radians
   BOOL m_bMirrorX;
   BOOL m_bMirrorY;
+  // A call made from inside a called sub-program, its turn and mirrors the
+  // whole placement built into the called one (CIncludeInfo::m_bNested).
+  BOOL m_bNested = FALSE;
 };
+
+// Whether every number of the element is finite: an element whose numbers
+// overflowed when they were scaled is not written.
+inline bool IsFiniteElement(const CNCData& e) {
+  if (e.IsLine()) {
+    const auto& l = static_cast<const CNCLineData&>(e);
+    return AllFinite({l.m_dStartX, l.m_dStartY, l.m_dEndX, l.m_dEndY, l.m_dCutWidth, l.m_dBridgeWidth});
+  }
+  if (e.IsArc()) {
+    const auto& a = static_cast<const CNCArcData&>(e);
+    return AllFinite({a.m_dStartX, a.m_dStartY, a.m_dEndX, a.m_dEndY, a.m_dCenX, a.m_dCenY, a.m_dOutEndX, a.m_dOutEndY,
+                      a.m_dRadius, a.m_dCutWidth, a.m_dBridgeWidth});
+  }
+  if (e.IsText()) {
+    const auto& t = static_cast<const CNCTextData&>(e);
+    return AllFinite({t.m_dX1, t.m_dY1, t.m_dX2, t.m_dY2, t.m_dHeight, t.m_dLen1, t.m_dRotation, t.m_dAng2, t.m_dLen2});
+  }
+  if (e.IsInclude()) {
+    const auto& i = static_cast<const CNCIncludeData&>(e);
+    return AllFinite({i.m_dX, i.m_dY, i.m_dX2, i.m_dY2, i.m_dAngle});
+  }
+  return true;
+}
 
 // Holds one owned element copy; when empty, the embedded null element answers,
 // so callers never test for null.

@@ -100,3 +100,13 @@ void CTrans::MultiplyScale(double factor, BOOL bLengthUsesX) {
   m_dScale *= factor;
   m_bLengthUsesX = bLengthUsesX;
 }
+
+void ComposeTurnAndMirrors(double outerAngle, BOOL outerMirrorX, BOOL outerMirrorY, double& angle, BOOL& mirrorX,
+                           BOOL& mirrorY) {
+  if (outerAngle == 0.0 && !outerMirrorX && !outerMirrorY) return;
+  // M_o R_o M_i R_i = M_o M_i R(a_i + s_i a_o), s_i -1 for a single mirror.
+  const bool singleInner = (mirrorX != 0) != (mirrorY != 0);
+  angle += singleInner ? -outerAngle : outerAngle;
+  mirrorX = (outerMirrorX != 0) != (mirrorX != 0) ? TRUE : FALSE;
+  mirrorY = (outerMirrorY != 0) != (mirrorY != 0) ? TRUE : FALSE;
+}

@@ -51,3 +51,19 @@ class CTrans {
   BOOL m_bRotateFirst;
   BOOL m_bLengthUsesX;
 };
+
+// The turn and mirrors of a placement (rotate first, then mirror) made
+// inside a frame that is itself turned by outerAngle and mirrored by
+// outerMirrorX / outerMirrorY: on return angle and the mirrors place the
+// inner frame's points in the outer frame's parent directly. Mirrors add up
+// (a mirror twice is none); a single inner mirror turns the outer rotation
+// the other way, since a mirror reverses the sense of turning. An outer
+// frame without turn or mirror leaves the values exactly as they are.
+void ComposeTurnAndMirrors(double outerAngle, BOOL outerMirrorX, BOOL outerMirrorY, double& angle, BOOL& mirrorX,
+                           BOOL& mirrorY);
+
+// Whether t places nothing: no translation, turn or mirror (scales and
+// decimals aside).
+inline bool IsUnplaced(const CTrans& t) {
+  return t.m_dOffX == 0.0 && t.m_dOffY == 0.0 && t.m_dAngle == 0.0 && !t.m_bMirrorX && !t.m_bMirrorY;
+}

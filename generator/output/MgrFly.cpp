@@ -1,9 +1,11 @@
 // Fly mode: the machine runs from one cut into the next without stopping
 // where the junction is smooth enough for the tool.
 #include <cmath>
+#include <string>
 
 #include "generator/TavrinMgr.h"
 #include "generator/templates/AtDirKeywords.h"
+#include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "tuning/Vocabulary.h"
 
@@ -19,8 +21,12 @@ bool IsCut(const CNCData& e) { return e.IsLine() || e.IsArc(); }
 BOOL CTavrinMgr::CheckArcRatio(double maxDevDeg, double threshold, double sweepDeg, double radius) {
   const double maxratio = maxDevDeg / threshold;
   const double ratio = sweepDeg / radius;
+  // A zero threshold or radius gives a ratio that is no number to write.
+  auto number = [](double v) { return std::isfinite(v) ? qmr::FormatC("%f", v) : std::string("not finite"); };
+  CString text = LoadResString(IDS_FLY_RATIO);
+  text.Replace("%f", "%s");
   CString msg;
-  msg.Format(LoadResString(IDS_FLY_RATIO).c_str(), maxratio, ratio);
+  msg.Format(text.c_str(), number(maxratio).c_str(), number(ratio).c_str());
   ReportError(msg);
   // Written so that a ratio that is not a number passes.
   return (std::fabs(maxratio) < std::fabs(ratio)) ? FALSE : TRUE;

@@ -3,16 +3,25 @@
 // over the elements with a one-element look-ahead, and the cutting of the
 // file into segments of limited size.
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "generator/TavrinMgr.h"
 #include "generator/templates/AtDirKeywords.h"
 #include "platform/Numbers.h"
+#include "platform/StringTable.h"
 #include "tuning/Helpers.h"
 #include "tuning/Vocabulary.h"
 
 namespace {
+
+constexpr UINT IDS_TOO_MANY_NESTED = 21402;
+constexpr UINT IDS_NOT_FINITE = 21403;
+constexpr UINT IDS_GENERATION_FAILED = 21404;
+constexpr UINT IDS_COORD_NOT_FINITE = 21407;
 
 constexpr double kRadPerDeg = 0.017453292519943295;
 constexpr double kInchPerMm = 0.03937007874015748;
@@ -29,16 +38,57 @@ CString ToolPrefix(const CTavrinOpts& opts, int tool, BOOL bPhysical) {
 // The value a word text stands for, as the machine reads it back.
 double WordValue(const CString& text) { return qmr::Atof(text.c_str()); }
 
+CString FailureMessage(const char* why) {
+  CString msg;
+  msg.Format(LoadResString(IDS_GENERATION_FAILED).c_str(), why);
+  return msg;
+}
+
 }  // namespace
 
 void CTavrinMgr::GenerateOutput() {
+  const unsigned long long nonFinite = NonFiniteNumbersFormatted();
+  try {
+    if (!GenerateProgram()) return;
+    // Every number the program holds went through the number writer, which
+    // writes none that is not finite and counts them instead.
+    if (NonFiniteNumbersFormatted() != nonFinite) {
+      ReportJobFailure(LoadResString(IDS_NOT_FINITE));
+    } else if (m_buffers.LostAPart()) {
+      // A segment that could not be made took its blocks with it.
+      m_buffers.RemoveAll();
+      m_debug.RemoveAll();
+      ReportJobFailure(FailureMessage("out of memory"));
+    }
+    return;
+  } catch (const std::bad_alloc&) {
+    // What the failed run made is freed first, so that the message fits.
+    m_buffers.RemoveAll();
+    m_debug.RemoveAll();
+    ReportJobFailure(FailureMessage("out of memory"));
+  } catch (const std::exception& e) {
+    ReportJobFailure(FailureMessage(e.what()));
+  } catch (...) {
+    ReportJobFailure(FailureMessage("unknown failure"));
+  }
+}
+
+bool CTavrinMgr::GenerateProgram() {
   const CTavrinOpts::CMemoScope memo(m_opts);  // the tuning stays as it is until the end
   m_buffers.RemoveAll();
   m_debug.RemoveAll();
   // Left over only when an earlier generation was cut short by an exception.
-  m_arrInlineProgs.clear();
+  m_inlineRequest.prog = -1;
+  m_nRoundingsSeen = NonFiniteRoundings();
+  m_bLookAtNext = false;
   PrepareRunTimeData();
-  m_geom.BuildIncludeList(m_opts.UseSubRotations(), m_opts.UseSubMirrors());
+  const BOOL bInPlace = !GetBool(KEY_bUseSubs, TRUE) || m_ctl.m_nTile != 0;
+  CString refusal = CheckPlacements(bInPlace);
+  if (refusal.IsEmpty()) {
+    m_geom.BuildIncludeList(m_opts.UseSubRotations(), m_opts.UseSubMirrors());
+    if (!bInPlace && !m_geom.AddNestedIncludes(m_opts.UseSubRotations(), m_opts.UseSubMirrors()))
+      refusal.Format(LoadResString(IDS_TOO_MANY_NESTED).c_str(), CNCGeomMgr::kMaxNestedVariants);
+  }
   m_ctl.m_strProgName = m_geom.GetGeomDataName(0);
   m_ctl.m_nCurProg = -1;
 
@@ -50,6 +100,10 @@ void CTavrinMgr::GenerateOutput() {
     m_strOpenComment = GetExpandedText(KEY_sOpenComment);
     m_strCloseComment = GetExpandedText(KEY_sCloseComment);
     m_bErrorsAsComments = m_strOpenComment.IsEmpty() ? FALSE : TRUE;
+  }
+  if (!refusal.IsEmpty()) {
+    ReportJobFailure(refusal);
+    return false;
   }
 
   m_bTrimZeros = GetBool(KEY_bTrimZeros, FALSE);
@@ -79,6 +133,11 @@ void CTavrinMgr::GenerateOutput() {
   InitOutputTransform(&t);
   m_ctl.SetTrans(t);
 
+  // What the reader found wrong with the layout, first in the program.
+  const CLayoutNotes& notes = m_geom.GetLayoutNotes();
+  for (const CString& w : notes.warnings) ReportError(w);
+  if (!notes.cutShort.IsEmpty()) ReportJobMessage(notes.cutShort);
+
   OutputTemplate(TMPL_FileStart_);
   if (GetBool(KEY_bUseSubs, TRUE) && m_ctl.m_nTile == 0) {
     if (GetBool(KEY_bOutputSubsFirst, FALSE) || GetBool(KEY_SubNum_bUseBlockNum, FALSE)) {
@@ -93,6 +152,7 @@ void CTavrinMgr::GenerateOutput() {
     OutputMain();
   }
   OutputTemplate(TMPL_FileEnd_);
+  return true;
 }
 
 BOOL CTavrinMgr::PrepareRunTimeData() {
@@ -177,8 +237,8 @@ void CTavrinMgr::OutputSubs() {
   if (count <= 0) return;
 
   m_ctl.m_bAbsMode = m_opts.IsSubsInAbs();
-  CTrans t;
-  InitOutputTransform(&t);
+  CTrans base;
+  InitOutputTransform(&base);
   const BOOL bStartAtCen = GetBool(KEY_bStartSubsAtCen, FALSE);
   const BOOL bEndAtCen = GetBool(KEY_bEndSubsAtCen, FALSE);
   const BOOL bUseSubs = GetBool(KEY_bUseSubs, TRUE);
@@ -192,6 +252,8 @@ void CTavrinMgr::OutputSubs() {
   for (int v = 0; v < count; ++v) {
     int prog = -1, seq = 0;
     CString name;
+    // Each variant's own: a nested one builds in what others do not.
+    CTrans t(base);
     if (!m_geom.GetIncludeInfo(v, &prog, &seq, &name, bBakeMirrors, bBakeRot, &t)) continue;
     m_ctl.m_nCurProg = v;
     m_ctl.m_strProgName = name;
@@ -228,7 +290,11 @@ void CTavrinMgr::OutputSubs() {
     if (m_ctl.m_nTile == 0 && !bStartEndOnBlock) {
       double tx = 0.0, ty = 0.0;
       bool move = false;
-      if (!bOutAbs) {
+      // Called from inside an incremental sub-program, which goes on from
+      // the call point: back to the origin, as in incremental output.
+      const CIncludeInfo* info = m_geom.GetInclude(v);
+      const bool bBackForCaller = info && info->m_bCalledInside && !m_ctl.m_bAbsMode;
+      if (!bOutAbs || bBackForCaller) {
         tx = ox;
         ty = oy;
         move = true;
@@ -251,9 +317,45 @@ void CTavrinMgr::OutputSubs() {
 
 void CTavrinMgr::OutputGeomData(int prog, CTrans* t) {
   if (t == nullptr) return;
-  // The count is read again after each element.
-  for (int j = 0; j < m_geom.GetDataCount(prog); ++j)
-    OutputItem(m_geom.GetData(prog, j), m_geom.GetData(prog, j + 1), t);
+  // The programs written in place inside this one, innermost last: a
+  // placement written in place adds its sub-program here rather than in a
+  // nested call, so that no depth of nesting can exhaust the stack.
+  struct Frame {
+    int prog;
+    int next;
+    CTrans trans;
+  };
+  std::vector<Frame> inner;
+  // Deeper than there are programs only round a loop, which the placements'
+  // check refuses before; no generation relies on this bound.
+  const size_t maxDepth = static_cast<size_t>(m_geom.GetGeomDataCount());
+  int next = 0;  // of prog
+  for (;;) {
+    // The elements of the innermost program up to one written in place; the
+    // count is read again after each element.
+    const int p = inner.empty() ? prog : inner.back().prog;
+    CTrans* const pt = inner.empty() ? t : &inner.back().trans;
+    int& j = inner.empty() ? next : inner.back().next;
+    while (j < m_geom.GetDataCount(p) && m_inlineRequest.prog < 0) {
+      OutputItem(m_geom.GetData(p, j), m_geom.GetData(p, j + 1), pt);
+      ++j;
+    }
+    if (m_inlineRequest.prog >= 0) {
+      // j and pt are not used again before the next round: the list may move.
+      const int sub = m_inlineRequest.prog;
+      m_inlineRequest.prog = -1;
+      if (inner.size() < maxDepth) {
+        inner.push_back({sub, 0, m_inlineRequest.trans});
+        continue;
+      }
+      FinishItem(false);
+      continue;
+    }
+    if (inner.empty()) return;
+    inner.pop_back();
+    // The include that asked for it ends as every element that is no cut.
+    FinishItem(false);
+  }
 }
 
 void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
@@ -264,6 +366,19 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
 
   const bool bCut = cur->IsLine() || cur->IsArc();
   if (bCut && static_cast<unsigned>(cur->GetType()) > static_cast<unsigned>(m_nNumOfTools) && !m_bDefaultTool) return;
+  // A number that overflowed when scaled (or was never finite) cannot be
+  // written: the element is left out, as one that is not cut. Looked for
+  // when a rounding gave one since the last element (this element's copy,
+  // or the next one's, made with it: that is looked at next).
+  const unsigned long long roundings = NonFiniteRoundings();
+  if (roundings != m_nRoundingsSeen || m_bLookAtNext) [[unlikely]] {
+    m_bLookAtNext = roundings != m_nRoundingsSeen;
+    m_nRoundingsSeen = roundings;
+    if (!IsFiniteElement(m_ctl.m_curItem.Get())) {
+      ReportNotFinite();
+      return;
+    }
+  }
 
   COwnedArray<CNCData> facets;
   BOOL bSmallArc = FALSE;
@@ -323,9 +438,16 @@ void CTavrinMgr::OutputItem(CNCData* cur, CNCData* next, CTrans* t) {
       OutputText(cur, next, *t);
     } else if (cur->IsInclude()) {
       OutputInclude(cur, next, *t);
+      // Written in place: its end comes after its sub-program.
+      if (m_inlineRequest.prog >= 0) return;
     }
   }
+  FinishItem(bCut);
+}
 
+void CTavrinMgr::ReportNotFinite() { ReportError(LoadResString(IDS_COORD_NOT_FINITE)); }
+
+void CTavrinMgr::FinishItem(bool bCut) {
   if (bCut) {
     m_ctl.m_dToolDir.SetToEndOf(m_ctl.m_curItem.Get());
     m_ctl.m_bToolDirSet = TRUE;

@@ -140,6 +140,7 @@ void CBufferMgr::RemoveAll() {
   m_pCurSegment = nullptr;
   m_pNewestSegment = nullptr;
   m_nCurBytes = 0;
+  m_bLostAPart = false;
 }
 
 BOOL CBufferMgr::AddNewBuffer() {
@@ -148,6 +149,7 @@ BOOL CBufferMgr::AddNewBuffer() {
     m_segments.push_back(std::make_unique<CSegment>());
   } catch (const std::bad_alloc&) {
     m_pCurSegment = nullptr;
+    m_bLostAPart = true;
     return FALSE;
   }
   m_pCurSegment = m_segments.back().get();

@@ -27,6 +27,9 @@ class CBufferMgr {
   // Appends an empty segment and makes it current, count 0. FALSE (and no
   // current segment) when it could not be made.
   BOOL AddNewBuffer();
+  // Whether a segment could not be made (and a block was dropped with it)
+  // since the last RemoveAll: the program then lacks a part.
+  bool LostAPart() const { return m_bLostAPart; }
   // Appends one block to the current segment, starting one when there is
   // none: chr(N) is expanded and the first dwell marker is split off into an
   // entry of its own.
@@ -93,4 +96,5 @@ class CBufferMgr {
   CSegment* m_pCurSegment = nullptr;
   CSegment* m_pNewestSegment = nullptr;  // m_segments.back(), null when empty
   int m_nCurBytes = 0;
+  bool m_bLostAPart = false;
 };

@@ -90,3 +90,22 @@ void CTavrinMgr::ReportError(CString msg) {
   m_debug.Add(DEBUG_BLOCK, comment);
   m_buffers.AddString(AppendBlockDelimiter(comment));
 }
+
+void CTavrinMgr::ReportJobMessage(const CString& msg) {
+  m_debug.Add(DEBUG_MESSAGE, msg);
+  CString block = m_bErrorsAsComments ? m_strOpenComment + msg + m_strCloseComment : msg;
+  m_debug.Add(DEBUG_BLOCK, block);
+  m_buffers.AddString(AppendBlockDelimiter(block));
+}
+
+void CTavrinMgr::ReportJobFailure(const CString& msg) {
+  m_buffers.RemoveAll();
+  m_debug.RemoveAll();
+  try {
+    ReportJobMessage(msg);
+  } catch (...) {
+    // Not even the message fits: no output at all rather than a part of it.
+    m_buffers.RemoveAll();
+    m_debug.RemoveAll();
+  }
+}

@@ -14,6 +14,11 @@ namespace {
 
 constexpr double kRadPerDeg = 0.017453292519943295;
 
+// A call from inside a called sub-program writes no turn or mirror words, nor
+// their resets: they would replace what the outer call set, and the called
+// sub-program has the rest of its placement built in.
+bool IsNestedCall(const CNCData& cur) { return cur.IsInclude() && static_cast<const CNCIncludeData&>(cur).m_bNested; }
+
 const CString kBoolToolDependInterp{"bToolDependInterp"};
 const CString kTextDataFrom1{KEY_TextData_sFROM_ + "1"};
 const CString kTextDataTo1{KEY_TextData_sTO_ + "1"};
@@ -279,7 +284,7 @@ CString CTavrinMgr::BuildTextHgtWord(const CAtDirKeywords& kw) {
 
 CString CTavrinMgr::BuildIncludeMirCode(const CAtDirKeywords& kw) {
   const CNCData& cur = m_ctl.m_curItem.Get();
-  if (!m_opts.UseSubMirrors() || !cur.IsInclude()) return CString();
+  if (!m_opts.UseSubMirrors() || !cur.IsInclude() || IsNestedCall(cur)) return CString();
 
   BOOL mx = cur.GetMirrorX();
   BOOL my = cur.GetMirrorY();
@@ -300,7 +305,7 @@ CString CTavrinMgr::BuildIncludeMirCode(const CAtDirKeywords& kw) {
 }
 
 CString CTavrinMgr::BuildIncludeMirResetCode(const CAtDirKeywords& kw) {
-  if (!m_opts.UseSubMirrors()) return CString();
+  if (!m_opts.UseSubMirrors() || IsNestedCall(m_ctl.m_curItem.Get())) return CString();
   CString code = GetExpandedText(KEY_sMirrorReset);
   // Modal: only after a mirror code, and not twice.
   if (kw.IsModal(TRUE) && (m_out.m_strLastMirCode.IsEmpty() || m_out.m_strLastMirCode == code)) return CString();
@@ -311,7 +316,7 @@ CString CTavrinMgr::BuildIncludeMirResetCode(const CAtDirKeywords& kw) {
 
 CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& kw) {
   const CNCData& cur = m_ctl.m_curItem.Get();
-  if (!m_opts.UseSubRotations() || !cur.IsInclude()) return CString();
+  if (!m_opts.UseSubRotations() || !cur.IsInclude() || IsNestedCall(cur)) return CString();
 
   double a = cur.GetAngle();
   if (std::fabs(a) < 0.0001 && kw.IsModal(TRUE)) return BuildIncludeRotResetWord(kw);
@@ -343,7 +348,7 @@ CString CTavrinMgr::BuildIncludeRotWord(const CAtDirKeywords& kw) {
 }
 
 CString CTavrinMgr::BuildIncludeRotResetWord(const CAtDirKeywords& kw) {
-  if (!m_opts.UseSubRotations()) return CString();
+  if (!m_opts.UseSubRotations() || IsNestedCall(m_ctl.m_curItem.Get())) return CString();
   CString code = GetExpandedText(KEY_SubRot_sResetCode);
   // Modal: only after a rotation word, and not twice.
   if (kw.IsModal(TRUE) && (m_out.m_strLastIncludeRot.IsEmpty() || m_out.m_strLastIncludeRot == code)) return CString();
@@ -367,7 +372,7 @@ bool CTavrinMgr::ResolveIncludeRotStep(const CAtDirKeywords& kw, CLineStep& step
 
 void CTavrinMgr::PutIncludeRotResetWord(const CLineStep& step, bool bSeparator, CBlockBuffer& out) {
   // BuildIncludeRotResetWord's choices.
-  if (!step.rotations) return;
+  if (!step.rotations || IsNestedCall(m_ctl.m_curItem.Get())) return;
   const std::string& code = step.codes[1];
   CString& last = m_out.m_strLastIncludeRot;
   if (step.modal && (last.IsEmpty() || SameBytes(last.view(), code))) return;
@@ -379,7 +384,7 @@ void CTavrinMgr::PutIncludeRotWord(const CLineStep& step, const CLineProgram& pr
   // BuildIncludeRotWord's choices; the address is written where it stands in
   // the word, behind room for the code, and taken back when it is empty.
   const CNCData& cur = m_ctl.m_curItem.Get();
-  if (!step.rotations || !cur.IsInclude()) return;
+  if (!step.rotations || !cur.IsInclude() || IsNestedCall(cur)) return;
   double a = cur.GetAngle();
   if (std::fabs(a) < 0.0001 && step.modal) {
     PutIncludeRotResetWord(step, prog.separator, out);

@@ -39,6 +39,10 @@ bool IsBlockNumMode(CTavrinMgr& mgr) {
 int CurrentVariant(CTavrinMgr& mgr) {
   const CNCData& cur = mgr.m_ctl.m_curItem.Get();
   CIncludeInfo info(cur.GetName(), cur.GetAngle(), cur.GetMirrorX(), cur.GetMirrorY());
+  // A call from inside a called sub-program: the one written with its whole
+  // placement built in.
+  if (cur.IsInclude() && static_cast<const CNCIncludeData&>(cur).m_bNested)
+    return mgr.m_geom.FindWrittenInclude(info, mgr.m_opts.UseSubRotations(), mgr.m_opts.UseSubMirrors());
   return mgr.m_geom.FindInclude(&info, mgr.m_opts.UseSubRotations(), mgr.m_opts.UseSubMirrors());
 }
 

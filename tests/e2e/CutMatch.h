@@ -32,6 +32,20 @@ struct MatchReport {
 // number.
 inline int ToolOfType(int type) { return type; }
 
+// The tool on and off codes of the example tunings.
+inline ReadOptions IsoCodes() {
+  ReadOptions o;
+  o.toolOnCodes = {3, 7};
+  o.toolOffCodes = {5, 9};
+  return o;
+}
+inline ReadOptions RadiusCodes() {
+  ReadOptions o;
+  o.toolOnCodes = {3, 8};
+  o.toolOffCodes = {5, 9};
+  return o;
+}
+
 // Joins two arcs that make one whole circle (a full circle written as two
 // arcs with radius words) into one cut.
 std::vector<Cut> JoinSplitCircles(const std::vector<Cut>& cuts, double tol);

@@ -30,20 +30,6 @@ std::string LayoutPath(const std::string& name) {
   return qmrtest::ReadFile(data).empty() ? ExamplePath(name) : data;
 }
 
-ReadOptions IsoCodes() {
-  ReadOptions o;
-  o.toolOnCodes = {3, 7};
-  o.toolOffCodes = {5, 9};
-  return o;
-}
-
-ReadOptions RadiusCodes() {
-  ReadOptions o;
-  o.toolOnCodes = {3, 8};
-  o.toolOffCodes = {5, 9};
-  return o;
-}
-
 std::string Join(const std::vector<std::string>& v, size_t max = 10) {
   std::string s;
   for (size_t i = 0; i < v.size() && i < max; ++i) s += "\n  " + v[i];

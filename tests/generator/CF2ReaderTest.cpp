@@ -222,13 +222,14 @@ TEST_F(CF2Reader, ShortAndMalformedRecordsAreSkipped) {
            "L\t0\t1\t0\t0\t0\t2\t0\t0\t0\n"));
   ASSERT_EQ(m_geom.GetGeomDataCount(), 1);
   EXPECT_EQ(m_geom.GetGeomDataName(0), "");
-  ASSERT_EQ(m_geom.GetDataCount(0), 3);
-  const CNCData* l = m_geom.GetData(0, 0);
-  EXPECT_EQ(l->GetType(), 0);
-  EXPECT_EQ(l->GetBridgeNum(), INT_MAX);
-  EXPECT_TRUE(std::isinf(l->GetEndX()));
-  EXPECT_EQ(m_geom.GetData(0, 1)->GetRadius(), -0.0);
-  EXPECT_EQ(m_geom.GetData(0, 2)->GetEndX(), 2.0);  // tabs separate like commas
+  // The line of numbers that are not finite is left out, and reported with
+  // its line.
+  ASSERT_EQ(m_geom.GetDataCount(0), 2);
+  EXPECT_EQ(m_geom.GetLayoutNotes().warnings,
+            std::vector<CString>{"WARNING: CFF2 line 8: a number is not finite.  Record ignored."});
+  EXPECT_EQ(m_geom.GetData(0, 0)->GetRadius(), -0.0);
+  EXPECT_EQ(m_geom.GetData(0, 1)->GetEndX(), 2.0);          // tabs separate like commas
+  EXPECT_TRUE(m_geom.GetLayoutNotes().cutShort.IsEmpty());  // no $BOF: no frame to end
 }
 
 TEST_F(CF2Reader, BottleLayout) {

@@ -135,9 +135,10 @@ TEST(DirectiveRobustness, ExtremeValuesReachTheRotationNumberingAndSpeedWords) {
       // Decimals beyond 5 give six; the offsets and factors INT_MAX give 1
       // modulo 2^32.
       {-1e300, 2147483647, "", "1", "2147483647", ""},
-      // A NaN factor or speed is written as the C library prints it; INT_MIN
+      // A NaN factor or speed is not written: the number writer gives a zero
+      // of its form and counts it (a generation then refuses its job); INT_MIN
       // offsets and factors give 0 modulo 2^32.
-      {std::numeric_limits<double>::quiet_NaN(), -2147483647 - 1, "G68 Rnan ", "0", "-2147483648", "Fnan "},
+      {std::numeric_limits<double>::quiet_NaN(), -2147483647 - 1, "G68 R0.000000 ", "0", "-2147483648", "F0.000000 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.integer);

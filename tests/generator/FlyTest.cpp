@@ -86,7 +86,7 @@ TEST(Fly, ArcRatioIsReportedAndCompared) {
   const auto msgs = gentest::DebugTexts(mgr, DEBUG_MESSAGE);
   ASSERT_EQ(msgs.size(), 5u);
   EXPECT_EQ(msgs[0], "maxratio: 10.000000  ratio: 45.000000");
-  EXPECT_EQ(msgs[4], "maxratio: 10.000000  ratio: inf");
+  EXPECT_EQ(msgs[4], "maxratio: 10.000000  ratio: not finite");
 }
 
 TEST(Fly, CanFlyBetweenNeedsSameTypeSmallGapAndSmallTurn) {

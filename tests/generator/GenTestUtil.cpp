@@ -217,4 +217,17 @@ GoldenRun RunGolden(const std::string& name) {
   return run;
 }
 
+void AddDoublingChain(CTavrinMgr& mgr, int levels, const std::function<double(int, int)>& turn) {
+  mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
+  mgr.m_geom.AddInclude("D0", 0, 0, 0, 0, 0, 0, 0);
+  for (int i = 0; i < levels; ++i) {
+    mgr.m_geom.StartSub(("D" + std::to_string(i)).c_str(), 0, 0, 0, 0);
+    mgr.m_geom.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
+    if (i + 1 == levels) continue;
+    const std::string next = "D" + std::to_string(i + 1);
+    mgr.m_geom.AddInclude(next.c_str(), 0, 0, 0, 0, turn(i, 0), 0, 0);
+    mgr.m_geom.AddInclude(next.c_str(), 2, 0, 0, 0, turn(i, 1), 0, 0);
+  }
+}
+
 }  // namespace gentest

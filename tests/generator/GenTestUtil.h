@@ -2,6 +2,7 @@
 // was written.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ std::string FormatBuffers(const std::vector<std::vector<std::string>>& buffers);
 // with the line in *error, at the first line it does not understand.
 bool LoadJobText(CTavrinMgr& mgr, const std::string& text, std::string* error = nullptr);
 bool LoadJobFile(CTavrinMgr& mgr, const std::string& path, std::string* error = nullptr);
+
+// A main program that places D0, and levels sub-programs D0, D1, ... that
+// each cut a line from (0, 0) to (1, 0) and place the next one twice, at
+// (0, 0) and at (2, 0), turned by turn(level, 0) and turn(level, 1): the
+// placements double at every level.
+void AddDoublingChain(CTavrinMgr& mgr, int levels, const std::function<double(int, int)>& turn);
 
 // A golden program under tests/golden/<name>/: tuning.tun (tuning lines),
 // job.txt (the form above) and expected.nc (FormatBuffers of the output).

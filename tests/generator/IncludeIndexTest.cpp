@@ -96,6 +96,57 @@ TEST(IncludeIndex, SameVariantsAsTheWalk) {
       }
 }
 
+// The variant whose sub-program builds in a placement, by a plain walk: the
+// first in list order, the placement itself or its half-turn equivalent.
+int WalkWritten(const CNCGeomMgr& g, const CIncludeInfo& info, BOOL ignoreRot, BOOL ignoreMirror) {
+  CIncludeInfo equiv(info.m_strName, info.m_dAngle - kPi, info.m_bMirrorX ? FALSE : TRUE,
+                     info.m_bMirrorY ? FALSE : TRUE);
+  for (int v = 0; v < g.GetIncludeCount(); ++v) {
+    const CIncludeInfo* stored = g.GetInclude(v);
+    CIncludeInfo written(stored->m_strName, 0.0, FALSE, FALSE);
+    CNCGeomMgr::WrittenPlacement(*stored, ignoreRot, ignoreMirror, written.m_dAngle, written.m_bMirrorX,
+                                 written.m_bMirrorY);
+    if (IsSameInclude(FALSE, FALSE, info, written) || IsSameInclude(FALSE, FALSE, equiv, written)) return v;
+  }
+  return -1;
+}
+
+TEST(IncludeIndex, WrittenPlacementsFoundAsByTheWalk) {
+  // Nested placements compose turns near the half turn, near the tolerance
+  // and across it: the index by steps of the tolerance finds what the walk
+  // finds, also after variants were added and for the other flags.
+  std::mt19937 rng(5);
+  const double near[] = {kPi, -kPi, kPi - 0.00005, -kPi + 0.00005, 0.0, 0.00009, -0.00009, 0.0001, 2 * kPi, 1.0};
+  for (int round = 0; round < 30; ++round) {
+    CNCGeomMgr g;
+    g.StartMain("Main", 0, 0, 0, 0);
+    for (const Placement& p : RandomPlacements(rng, 40, 3))
+      g.AddInclude(CString(p.name), 1, 2, 0, 0, p.angle, p.mx, p.my);
+    g.StartSub("S0", 0, 0, 0, 0);
+    g.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
+    for (int k = 0; k < 20; ++k)
+      g.AddInclude(CString("S" + std::to_string(1 + rng() % 2)), 0, 0, 0, 0,
+                   near[rng() % std::size(near)] + (rng() % 3 ? 0.0 : 0.00004 * (static_cast<int>(rng() % 5) - 2)),
+                   rng() % 2, rng() % 2);
+    g.StartSub("S1", 0, 0, 0, 0);
+    g.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
+    g.StartSub("S2", 0, 0, 0, 0);
+    g.AddLine(1, 0, 0, 0, 0, 1, 0, 0, 0);
+    for (BOOL ignoreRot : {FALSE, TRUE})
+      for (BOOL ignoreMirror : {FALSE, TRUE}) {
+        g.BuildIncludeList(ignoreRot, ignoreMirror);
+        ASSERT_TRUE(g.AddNestedIncludes(ignoreRot, ignoreMirror));
+        for (int q = 0; q < 200; ++q) {
+          CIncludeInfo info(CString("S" + std::to_string(rng() % 3)),
+                            near[rng() % std::size(near)] + 0.00003 * (static_cast<int>(rng() % 7) - 3), rng() % 2,
+                            rng() % 2);
+          ASSERT_EQ(g.FindWrittenInclude(info, ignoreRot, ignoreMirror), WalkWritten(g, info, ignoreRot, ignoreMirror))
+              << info.m_dAngle;
+        }
+      }
+  }
+}
+
 TEST(IncludeIndex, NewGeometryIsIndexedAfresh) {
   CNCGeomMgr g;
   g.StartMain("Main", 0, 0, 0, 0);

@@ -335,19 +335,23 @@ TEST_F(IncludeSteps, StartPointOnTheCutBlock) {
   EXPECT_EQ(MainProgram(), "CALL A\nBACK\n");
 }
 
-TEST_F(IncludeSteps, ASubProgramThatIncludesItselfIsExpandedOnce) {
-  mgr.m_opts.SetBool("bUseSubs", FALSE);
-  mgr.m_geom.AddInclude("A", 100, 0, 0, 0, 0, 0, 0);
-  mgr.m_geom.StartSub("A", 0, 0, 0, 0);
-  mgr.m_geom.AddLine(1, 0, 0, 0, 0, 10, 0, 0, 0);
-  mgr.m_geom.AddInclude("A", 50, 0, 0, 0, 0, 0, 0);
-  mgr.m_geom.AddInclude("B", 0, 0, 0, 0, 0, 0, 0);
-  mgr.m_geom.StartSub("B", 0, 0, 0, 0);
-  mgr.m_geom.AddLine(1, 0, 0, 0, 5, 10, 5, 0, 0);
-  mgr.m_geom.AddInclude("A", 0, 0, 0, 0, 0, 0, 0);
-  // A at 100: its line; its own A is not expanded again; its B at (0, 0)
-  // (placed by its own insertion point) with B's line; B's A is not expanded.
-  EXPECT_EQ(MainProgram(), "G00 X100. Y0. \nM3\nG01 X110. Y0. \nM5\nG00 X0. Y5. \nM3\nG01 X10. Y5. \nM5\n");
+TEST_F(IncludeSteps, ASubProgramThatIncludesItselfIsRefused) {
+  // Expanded without end once written in place, an endless loop of calls on
+  // the controller once called: the job is refused, its output the message.
+  for (BOOL bUseSubs : {FALSE, TRUE}) {
+    SCOPED_TRACE(bUseSubs);
+    mgr.m_opts.SetBool("bUseSubs", bUseSubs);
+    mgr.m_geom.StartMain("MAIN", 0, 0, 0, 0);
+    mgr.m_geom.AddInclude("A", 100, 0, 0, 0, 0, 0, 0);
+    mgr.m_geom.StartSub("A", 0, 0, 0, 0);
+    mgr.m_geom.AddLine(1, 0, 0, 0, 0, 10, 0, 0, 0);
+    mgr.m_geom.AddInclude("B", 0, 0, 0, 0, 0, 0, 0);
+    mgr.m_geom.AddInclude("A", 50, 0, 0, 0, 0, 0, 0);
+    mgr.m_geom.StartSub("B", 0, 0, 0, 0);
+    mgr.m_geom.AddLine(1, 0, 0, 0, 5, 10, 5, 0, 0);
+    EXPECT_EQ(gentest::ToLf(gentest::Generate(mgr)),
+              "ERROR: Sub-programs place each other in a loop (A > A).  Job refused, nothing written.\n");
+  }
 }
 
 }  // namespace

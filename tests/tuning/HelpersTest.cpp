@@ -139,9 +139,16 @@ TEST(TuningHelpers, FormatNumberExtremeValuesDoNotMisbehave) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(FormatNumber(1e300, 4545, FALSE, FALSE), IntToString(INT_MAX));
   EXPECT_EQ(FormatNumber(-1e300, 0, FALSE, FALSE), IntToString(INT_MIN) + ".");
+  // No number that is not finite is written: a zero of the form stands in
+  // for it, and it is counted for the generation to refuse its job.
+  const unsigned long long before = NonFiniteNumbersFormatted();
   EXPECT_EQ(FormatNumber(nan, 4545, FALSE, FALSE), "0");
-  EXPECT_EQ(FormatNumber(inf, 3, FALSE, FALSE), "inf");
-  EXPECT_EQ(FormatNumber(-inf, 3, FALSE, FALSE), "-inf");
+  EXPECT_EQ(FormatNumber(inf, 3, FALSE, FALSE), "0.000");
+  EXPECT_EQ(FormatNumber(-inf, 3, TRUE, TRUE), "0");
+  EXPECT_EQ(FormatNumber(-nan, 0, FALSE, FALSE), "0.");
+  EXPECT_EQ(NonFiniteNumbersFormatted(), before + 4);
+  EXPECT_EQ(FormatNumber(-1e300, 3, FALSE, FALSE).Left(2), "-1");
+  EXPECT_EQ(NonFiniteNumbersFormatted(), before + 4);
   CString big = FormatNumber(std::numeric_limits<double>::max(), 8, FALSE, FALSE);
   EXPECT_EQ(big.GetLength(), 309 + 7);
   EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::max(), 8, TRUE, TRUE).GetLength(), 310);

@@ -137,9 +137,17 @@ TEST(TuningStore, LinesReadAndWrittenBack) {
       {"INT k nan", TRUE, "INT  k 0 "},
       {"REAL rFacetTolMM 0.0005", TRUE, "REAL rFacetTolMM 0.000500000 "},
       {"REAL r -2.5", TRUE, "REAL r -2.500000000 "},
-      {"REAL k nan", TRUE, "REAL k nan "},
-      {"REAL k inf", TRUE, "REAL k inf "},
-      {"REAL k -inf", TRUE, "REAL k -inf "},
+      // No value a program can hold: refused when read.
+      {"REAL k nan", FALSE, ""},
+      {"REAL k inf", FALSE, ""},
+      {"REAL k -inf", FALSE, ""},
+      {"REAL k 1e309", FALSE, ""},
+      {"REAL k -NAN(0x7)", FALSE, ""},
+      {"REAL k 1e308", TRUE,
+       "REAL k "
+       "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061249669"
+       "721172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001178426897626"
+       "212945177628091195786707458122783970171784415105291802893207873272974885715430223118336.000000000 "},
       {"TEXT sRTCode G01!#SP#!X ", TRUE, "TEXT sRTCode G01!#SP#!X "},
       {"TEXT sOpenComment !#EMPTY#! ", TRUE, "TEXT sOpenComment !#EMPTY#! "},
       {"TEXT sMirrorX M21 more words", TRUE, "TEXT sMirrorX M21 "},
