@@ -598,16 +598,23 @@ bool HostJob::WriteSegment(size_t i, const std::wstring& marker, bool select, sh
     if (!more) break;
     wchar_t* raw = nullptr;
     m_api.Qmr_GetOutputBuffer(&raw);
+    // An entry is always handed over, empty or not: none means the library
+    // could not make its string, and the program would lack that block.
+    if (!raw) {
+      m_rep.error("cannot read segment " + IntText(n) +
+                  " of the program: the library handed over no text for one of its entries (out of memory)");
+      return false;
+    }
     // Read in place, then freed. The length prefix counts: a block may hold
     // NUL characters.
-    const std::wstring_view entry = raw ? std::wstring_view(raw, m_api.QmrBstrLen(raw)) : std::wstring_view();
+    const std::wstring_view entry(raw, m_api.QmrBstrLen(raw));
     if (const MessageKind kind = GenerationMessageKind(entry); kind != MessageKind::None) {
       size_t end = entry.size();
       while (end > 0 && (entry[end - 1] == L'\r' || entry[end - 1] == L'\n')) --end;
       m_messages.push_back({path, Show(entry.substr(0, end)), kind});
     }
     writer.Put(entry);
-    if (raw) m_api.QmrBstrFree(raw);
+    m_api.QmrBstrFree(raw);
     if (ok && writer.Bytes().size() >= 65536) {
       ok = m_out.Write(i, writer.Bytes(), why);
       writer.Bytes().clear();

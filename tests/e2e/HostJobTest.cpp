@@ -41,6 +41,10 @@ struct Fake {
   std::wstring edited = L"BOOL bUseSpace 1 \bTEXT sEdited yes \b";
   // The process ends (as if killed) when an entry of this segment is read.
   int killAtSegment = -1;
+  // This read (counted from 1) hands over no string, as when the library's
+  // allocation fails.
+  int noStringAtRead = -1;
+  int reads = 0;
 };
 Fake* g_fake = nullptr;
 
@@ -105,6 +109,11 @@ int CurBufferHasMoreData(int* p) {
 }
 int GetOutputBuffer(wchar_t** out) {
   if (g_fake->current + 1 == g_fake->killAtSegment) ::raise(SIGKILL);
+  if (++g_fake->reads == g_fake->noStringAtRead) {
+    g_fake->unread[static_cast<size_t>(g_fake->current)].pop_front();
+    *out = nullptr;
+    return 0;
+  }
   std::wstring s;
   if (g_fake->current >= 0 && !g_fake->unread[static_cast<size_t>(g_fake->current)].empty()) {
     s = g_fake->unread[static_cast<size_t>(g_fake->current)].front();
@@ -637,6 +646,23 @@ TEST_F(HostJobTest, ASegmentThatCannotBeWrittenLeavesTheEarlierRunAsItWas) {
   EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
   std::filesystem::remove(dir + "/out-3.nc");
   EXPECT_EQ(listing(), before);
+}
+
+TEST_F(HostJobTest, AnEntryTheLibraryCouldNotHandOverFailsTheRun) {
+  // The program would lack a block without a word: the run fails and the
+  // earlier program stays.
+  qmrtest::WriteFile(dir + "/out.nc", "earlier 1");
+  qmrtest::WriteFile(dir + "/out-2.nc", "earlier 2");
+  fake.segments = {{L"N10\r\n", L"N20\r\n"}, {L"N30\r\n"}};
+  fake.noStringAtRead = 2;
+  EXPECT_EQ(Run(Opts({})), kExitFile);
+  ASSERT_EQ(cap.errors.size(), 1u);
+  EXPECT_NE(cap.errors[0].find("segment 1 of the program: the library handed over no text"), std::string::npos)
+      << cap.errors[0];
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"), "earlier 1");
+  EXPECT_EQ(qmrtest::ReadFile(dir + "/out-2.nc"), "earlier 2");
+  EXPECT_TRUE(cap.infos.empty());
+  EXPECT_EQ(fake.calls.back(), "Clear");
 }
 
 TEST_F(HostJobTest, OnlyTheFilesOfThisRunAreListed) {
