@@ -4,8 +4,10 @@
 // dataset and at OK.
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "RtdTestUtil.h"
 #include "UiDriver.h"
@@ -124,10 +126,12 @@ TEST(RunTimeDlg, HiddenItemsAreNotListedAndAHiddenColumnIsZeroWideButHoldsItsVal
     EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"18", "23.8"}));
     EXPECT_EQ(ColumnTexts(t, 2), (std::vector<std::string>{"birch", ""}));
     // The hidden column takes no clicks: its place belongs to nothing.
-    CRect r;
-    ASSERT_TRUE(t.GetSubItemRect(0, 1, r));
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(t.GetWx()), 0, 1);
+    ASSERT_FALSE(r.IsEmpty());
+    CPoint right{r.GetRight() + 3, r.y + r.height / 2};
+    t.ScreenToClient(right);
     int sub = -1;
-    EXPECT_EQ(t.SubItemHitTest(CPoint{r.right + 2, (r.top + r.bottom) / 2}, &sub), -1);
+    EXPECT_EQ(t.SubItemHitTest(right, &sub), -1);
     ExpectLayoutClean(d->GetWx(), "run-time data dialog");
     d->Dispatch(IDCANCEL, BN_CLICKED);
   });

@@ -2,12 +2,14 @@
 // of the selected tool under its prefix, creating, redefining and deleting
 // tools, the enable and show rules, and the two dialogs behind its buttons.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "ToolsPageUtil.h"
 #include "generator/TavrinMgr.h"
@@ -625,13 +627,9 @@ TEST(ToolsPage, DoubleClickEditsTheTemplateOfTheToolShown) {
     EXPECT_EQ(list.GetItemText(0, 2), "T2 M06");
     EXPECT_EQ(list.GetItemText(2, 0), "Tool On");
     EXPECT_EQ(list.GetColumnCount(), 7);  // with the clear-flag columns
-    CRect r;
-    ASSERT_TRUE(list.GetSubItemRect(2, 0, r));
-    // The rows' window: the list's client area below the header.
-    CPoint at{r.left + 10, r.top + r.Height() / 2};
-    list.ClientToScreen(at);
-    const wxRect scr = list.GetWx()->GetScreenRect();
-    DoubleClick(list.GetWx(), at.x - scr.x, at.y - scr.y);
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(list.GetWx()), 2, 0);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 10, r.y + r.height / 2));
   });
   s.Until([] { return FindDialog(175) && IsShownOnScreen(FindDialog(175)->GetWx()); }, "the template editor");
   s.Do([] {
