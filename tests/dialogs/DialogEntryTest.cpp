@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,8 +61,19 @@ Ran RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
   pid_t pid = 0;
   Ran r;
   if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+    // A program that hangs (a window nothing closes) is ended: the test then
+    // fails in a minute, not at the suite's timeout.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int st = 0;
-    waitpid(pid, &st, 0);
+    while (waitpid(pid, &st, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+        ADD_FAILURE() << argv[0] << " was still running after 60 s: killed";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   }
   posix_spawn_file_actions_destroy(&fa);
@@ -75,26 +88,43 @@ Ran RunHost(const std::vector<std::string>& args, const std::vector<std::string>
 }
 
 // Keys sent to the window of a title once it is up, from a thread of its own.
+// A window that the keys do not close is closed after a while, as its close
+// button would, and the test fails: a failing test ends in seconds.
 class KeysTo {
  public:
-  KeysTo(std::string title, std::vector<std::string> keys) {
-    m_thread = std::thread([this, title = std::move(title), keys = std::move(keys)] {
+  KeysTo(std::string title, std::vector<std::string> keys) : m_title(std::move(title)) {
+    m_thread = std::thread([this, keys = std::move(keys)] {
       xinput::Display x;
       if (!x.Ok()) return;
-      const unsigned long w = x.WaitForWindow(title);
+      const unsigned long w = x.WaitForWindow(m_title);
       m_found = w != 0;
+      if (!w) return;
       for (const std::string& k : keys) x.Key(w, k.c_str());
+      if (x.WaitGone(m_title, 10000)) return;
+      m_leftOpen = true;
+      for (int attempt = 0; attempt < 5 && !x.WindowGone(m_title); ++attempt) {
+        x.Close(w);
+        x.WaitGone(m_title, 2000);
+      }
     });
   }
   ~KeysTo() { Join(); }
+  // Whether the window came up; a window left open by the keys fails the test.
   bool Join() {
     if (m_thread.joinable()) m_thread.join();
+    if (m_leftOpen && !m_reported) {
+      m_reported = true;
+      ADD_FAILURE() << "the window \"" << m_title << "\" was still open 10 s after the keys; it was closed";
+    }
     return m_found;
   }
 
  private:
+  std::string m_title;
   std::thread m_thread;
   bool m_found = false;
+  bool m_leftOpen = false;
+  bool m_reported = false;
 };
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -167,8 +197,8 @@ TEST(DialogEntry, TheSegmentChosenInTheDialogIsWritten) {
   const std::string dir = qmrtest::MakeTempDir();
   const std::string tuning = kSource + "/examples/radius-inch.tun";
   const std::string layout = kSource + "/examples/mm-bottle-layout.cf2";
-  const std::vector<std::string> job = {"--tuning", tuning, "--cff2", layout, "--date", "2024-01-02", "--time",
-                                        "03:04:05", "--quiet"};
+  const std::vector<std::string> job = {"--tuning",   tuning,   "--cff2",   layout,   "--date",
+                                        "2024-01-02", "--time", "03:04:05", "--quiet"};
   std::vector<std::string> all = job;
   all.insert(all.end(), {"--output", dir + "/all.nc"});
   ASSERT_EQ(RunHost(all).status, 0);
@@ -189,10 +219,15 @@ TEST(DialogEntry, TheSegmentChosenInTheDialogIsWritten) {
 TEST(DialogEntry, TheRunTimeDataDialogFromTheHostMakesTheProgramOrNothing) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const std::string dir = qmrtest::MakeTempDir();
-  const std::vector<std::string> job = {"--tuning", kData + "/data/rtd/rtd-words.tun", "--rtd", kData + "/data/rtd/board.rtd",
-                                        "--expr", "board_mm*1.0=18.5", "--expr", "operator()=Jo", "--expr", "thin_mm=12",
-                                        "--rtd-dialog", "--dataset", "Thin board", "--tune-menu-pick", "DialogEntry",
-                                        "--output", dir + "/out.nc", "--quiet"};
+  const std::vector<std::string> job = {"--tuning",      kData + "/data/rtd/rtd-words.tun",
+                                        "--rtd",         kData + "/data/rtd/board.rtd",
+                                        "--expr",        "board_mm*1.0=18.5",
+                                        "--expr",        "operator()=Jo",
+                                        "--expr",        "thin_mm=12",
+                                        "--rtd-dialog",  "--dataset",
+                                        "Thin board",    "--tune-menu-pick",
+                                        "DialogEntry",   "--output",
+                                        dir + "/out.nc", "--quiet"};
   {
     KeysTo keys("Run Time Data", {"Escape"});
     const Ran r = RunHost(job);
@@ -205,8 +240,9 @@ TEST(DialogEntry, TheRunTimeDataDialogFromTheHostMakesTheProgramOrNothing) {
   const Ran r = RunHost(job);
   EXPECT_TRUE(keys.Join()) << "the dialog did not come up";
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"),
-            "%\r\nO815\r\n(DATASET Thin board)\r\n(BOARD 12 MM poplar)\r\n(RULE 0.53)\r\n(OPERATOR Jo)\r\nM30\r\n%\r\n");
+  EXPECT_EQ(
+      qmrtest::ReadFile(dir + "/out.nc"),
+      "%\r\nO815\r\n(DATASET Thin board)\r\n(BOARD 12 MM poplar)\r\n(RULE 0.53)\r\n(OPERATOR Jo)\r\nM30\r\n%\r\n");
 }
 
 // In this process: the library and its dialogs as a host that is no toolkit
@@ -298,5 +334,6 @@ TEST(DialogEntry, TheLibraryNeedsNoToolkitLibrary) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   pclose(p);
   ASSERT_NE(out.find("NEEDED"), std::string::npos) << "objdump gave nothing";
-  for (const char* toolkit : {"gtk", "gdk", "wx_", "glib", "X11"}) EXPECT_EQ(out.find(toolkit), std::string::npos) << toolkit;
+  for (const char* toolkit : {"gtk", "gdk", "wx_", "glib", "X11"})
+    EXPECT_EQ(out.find(toolkit), std::string::npos) << toolkit;
 }

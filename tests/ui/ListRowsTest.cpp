@@ -125,8 +125,8 @@ std::vector<CString> TemplatesPageRows(CTavrinMgr& mgr) {
     // More rows than the list shows: scrolling is tried too.
     wxListCtrl* l = Wx(&TemplatesPage()->m_list);
     EXPECT_LT(l->GetCountPerPage(), l->GetItemCount());
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
   return rows;
 }
@@ -143,8 +143,8 @@ TEST(ListRows, TheLayerFindsEveryRowOfTheTemplatesPageWhereItIsDrawn) {
     for (int i = 0; i < list.GetItemCount(); ++i) ExpectLayerFindsDrawnCell(list, i, 2, "Templates page");
     // Scrolled back up from the bottom, the first rows again.
     for (int i : {1, 0}) ExpectLayerFindsDrawnCell(list, i, 0, "Templates page, scrolled back");
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 
@@ -313,7 +313,98 @@ TEST(ListRows, TheLayerFindsEveryRowOfAListBoxWhereGtkHasIt) {
         EXPECT_EQ(layerRow(at), GtkListBoxRowAt(l, at)) << "screen line " << y << " (row " << i << " in view)";
       }
     }
-    dlg.Dispatch(IDCANCEL, BN_CLICKED);
   });
+  s.Do([&] { dlg.Dispatch(IDCANCEL, BN_CLICKED); });
   s.Run([&] { return dlg.DoModal(); });
+}
+
+namespace {
+
+// What a click off the rows opens: nothing. Each click is followed by a
+// double click on a row, and what opens then is that row's, so nothing
+// opened before it.
+void ClickOpensNothing(Script& s, std::function<void()> click, std::function<CListCtrl*()> list, long row, int col,
+                       UINT dialog, DialogCheck check, const std::string& where) {
+  s.Do(std::move(click));
+  DoubleClickOpens(s, std::move(list), row, col, dialog, std::move(check), where + ", then on a row");
+}
+
+// The screen point of the header of a report list, x pixels from its left.
+wxPoint OnHeader(wxListCtrl* l, int x) {
+  wxWindow* header = nullptr;
+  for (wxWindow* c : l->GetChildren())
+    if (!header || c->GetPosition().y < header->GetPosition().y) header = c;
+  const wxRect r = header->GetScreenRect();
+  return wxPoint(r.x + x, r.y + r.height / 2);
+}
+
+}  // namespace
+
+// A double click on the header of a list scrolled down opens nothing (not
+// the row hidden above the rows shown), nor does a right click on a row (no
+// list has a menu of its rows).
+TEST(ListRows, TheHeaderOfAScrolledListAndARightClickOpenNothing) {
+  CTavrinMgr mgr;
+  ASSERT_TRUE(gentest::LoadTuningFile(mgr, kSource + "/examples/iso-gcode.tun"));
+  const std::vector<CString> rows = TemplatesPageRows(mgr);
+  ASSERT_GT(rows.size(), 2u);
+  const long last = static_cast<long>(rows.size()) - 1;
+  PopupMenus menus(0);
+  auto list = [] { return &TemplatesPage()->m_list; };
+  Script s = EditorScriptFor<CNCParamsTemplates>();
+  ClickOpensNothing(
+      s,
+      [list, last] {
+        wxListCtrl* l = Wx(list());
+        l->EnsureVisible(last);
+        ASSERT_GT(l->GetTopItem(), 0);
+        DoubleClickAt(OnHeader(l, 30));
+      },
+      list, last, 2, 175, TextIs(1233, rows.back()), "a double click on the header");
+  ClickOpensNothing(
+      s,
+      [list] {
+        const wxRect r = DrawnReportCell(Wx(list()), 0, 2);
+        ASSERT_FALSE(r.IsEmpty());
+        RightClickAt(Middle(r));
+      },
+      list, 2, 2, 175, TextIs(1233, rows[2]), "a right click on the first row");
+  s.Do([&] {
+    EXPECT_TRUE(menus.shown.empty());
+    EditorSheet()->PressButton(PSBTN_CANCEL);
+  });
+  RunEditor(mgr, s);
+}
+
+// Double clicks below the last row and right of the last shown column open
+// nothing.
+TEST(ListRows, ADoubleClickBesideTheRowsOpensNothing) {
+  CRunTimeDataDef def;
+  ReadDefinition(def, {"UPD 2020_01_01_00_00_00", "ROW TEXT Board", "ROW TEXT Knife", "COL TEXT Thickness",
+                       "COL TEXT Material HIDE", "MSG TEXT Operator", "DATASETDEF A"});
+  auto table = [] { return &RunTimeDlg()->m_listTable; };
+  Script s;
+  s.Until([] { return RunTimeDlg() && IsShownOnScreen(RunTimeDlg()->GetWx()); }, "the run-time data dialog");
+  ClickOpensNothing(
+      s,
+      [table] {
+        const wxRect r = DrawnReportRow(Wx(table()), 1);
+        ASSERT_FALSE(r.IsEmpty());
+        const wxPoint p(r.x + 150, r.GetBottom() + r.height);
+        ASSERT_TRUE(Wx(table())->GetScreenRect().Contains(p));
+        DoubleClickAt(p);
+      },
+      table, 1, 1, 171, TextIs(1171, "RTD(2,1)"), "a double click below the last row");
+  ClickOpensNothing(
+      s,
+      [table] {
+        const wxRect r = DrawnReportCell(Wx(table()), 0, 1);
+        ASSERT_FALSE(r.IsEmpty());
+        const wxPoint p(r.GetRight() + 20, r.y + r.height / 2);
+        ASSERT_TRUE(Wx(table())->GetScreenRect().Contains(p));
+        DoubleClickAt(p);
+      },
+      table, 1, 1, 171, TextIs(1171, "RTD(2,1)"), "a double click right of the last shown column");
+  s.Do([] { RunTimeDlg()->Dispatch(IDCANCEL, BN_CLICKED); });
+  RunRunTimeDlg(def, s);
 }

@@ -215,8 +215,8 @@ TEST(RtdRoad, ADefinitionFileGivesTheDialogADefinitionOfItsOwn) {
       EXPECT_EQ(Table()->GetItemText(0, 0), "Board");
       EXPECT_EQ(Table()->GetItemText(0, 1), "");  // thin_mm, never evaluated
       EXPECT_EQ(Table()->GetItemText(0, 2), "poplar");
-      Click(Control(ShownDialog("Run Time Data"), button));
     });
+    s.Do([button] { Click(Control(ShownDialog("Run Time Data"), button)); });
     wchar_t* chosen = nullptr;
     s.Run([&] {
       display(file.c_str(), L"Thin board", wprefix.c_str(), &chosen);

@@ -133,8 +133,8 @@ TEST(RunTimeDlg, HiddenItemsAreNotListedAndAHiddenColumnIsZeroWideButHoldsItsVal
     int sub = -1;
     EXPECT_EQ(t.SubItemHitTest(right, &sub), -1);
     ExpectLayoutClean(d->GetWx(), "run-time data dialog");
-    d->Dispatch(IDCANCEL, BN_CLICKED);
   });
+  s.Do([] { Dlg()->Dispatch(IDCANCEL, BN_CLICKED); });
   RunDialog(values, def, "", FreshPrefix("hidden"), s);
 }
 

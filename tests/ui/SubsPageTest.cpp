@@ -282,8 +282,8 @@ TEST(SubsPage, FactorsRefuseZeroAndTheRotationFactorTakesNegatives) {
       }
       EXPECT_EQ(Page()->GetDlgItemText(c.id), CString(c.shown));
     }
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 
