@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -125,6 +126,38 @@ class KeysTo {
   bool m_found = false;
   bool m_leftOpen = false;
   bool m_reported = false;
+};
+
+// Whether a window of a title comes up while the code under test runs; one
+// that does is closed with Escape, so that the code goes on.
+class WindowWatch {
+ public:
+  explicit WindowWatch(std::string title) : m_title(std::move(title)) {
+    m_thread = std::thread([this] {
+      xinput::Display x;
+      if (!x.Ok()) return;
+      while (!m_stop) {
+        if (const unsigned long w = x.WaitForWindow(m_title, 50)) {
+          m_seen = true;
+          x.Key(w, "Escape");
+          x.WaitGone(m_title, 5000);
+        }
+      }
+    });
+  }
+  ~WindowWatch() { Stop(); }
+  // Ends the watch; whether the window came up.
+  bool Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_seen;
+  }
+
+ private:
+  std::string m_title;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_seen{false};
 };
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -260,6 +293,52 @@ TEST(DialogEntry, ASecondAndThirdEditorInOneProcess) {
     EXPECT_TRUE(keys.Join());
     EXPECT_EQ(ok, std::string(key) == "Return" ? 1 : 0) << key;
   }
+}
+
+// The load-segment entry point asks only when the job gave several segments:
+// with none or one it shows nothing.
+TEST(DialogEntry, TheLoadSegmentDialogComesUpOnlyForSeveralSegments) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  void* lib = dlopen(QMR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto clearTuning = reinterpret_cast<decltype(&Qmr_ClearTuning)>(dlsym(lib, "Qmr_ClearTuning"));
+  auto clear = reinterpret_cast<decltype(&Qmr_Clear)>(dlsym(lib, "Qmr_Clear"));
+  auto read = reinterpret_cast<decltype(&Qmr_ReadTuneLine)>(dlsym(lib, "Qmr_ReadTuneLine"));
+  auto open = reinterpret_cast<decltype(&Qmr_OpenCF2File)>(dlsym(lib, "Qmr_OpenCF2File"));
+  auto end = reinterpret_cast<decltype(&Qmr_End)>(dlsym(lib, "Qmr_End"));
+  auto count = reinterpret_cast<decltype(&Qmr_GetNumOfBuffers)>(dlsym(lib, "Qmr_GetNumOfBuffers"));
+  auto segment = reinterpret_cast<decltype(&Qmr_DisplayLoadSegmentDialog)>(dlsym(lib, "Qmr_DisplayLoadSegmentDialog"));
+  ASSERT_TRUE(clearTuning && clear && read && open && end && count && segment);
+  struct Case {
+    const char* tuning;  // nullptr: no job at all
+    const char* layout;
+    int segments;  // 0: more than one
+  };
+  for (const Case& c : {Case{nullptr, nullptr, 1}, Case{"iso-gcode.tun", "mm-tray-layout.cf2", 1},
+                        Case{"radius-inch.tun", "mm-bottle-layout.cf2", 0}}) {
+    SCOPED_TRACE(c.tuning ? c.tuning : "no job");
+    clear();
+    clearTuning();
+    if (c.tuning) {
+      std::ifstream tun(kSource + "/examples/" + c.tuning);
+      std::string line;
+      while (std::getline(tun, line)) read(std::wstring(line.begin(), line.end()).c_str());
+      const std::string layout = kSource + "/examples/" + c.layout;
+      open(std::wstring(layout.begin(), layout.end()).c_str());
+      end();
+    }
+    short n = 0;
+    count(&n);
+    if (c.segments)
+      EXPECT_LE(n, c.segments);
+    else
+      EXPECT_GT(n, 1);
+    WindowWatch watch("NC Output Load Segment");
+    segment();
+    EXPECT_EQ(watch.Stop(), n > 1) << n << " segments";
+  }
+  clear();
+  clearTuning();
 }
 
 // Without a display: nothing is shown, Cancel is reported, nothing changes

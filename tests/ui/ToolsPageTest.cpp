@@ -651,6 +651,35 @@ TEST(ToolsPage, DoubleClickEditsTheTemplateOfTheToolShown) {
   EXPECT_TRUE(KeysOf(mgr.m_opts, "T1_ToolOn_").empty());
 }
 
+// The clear-flag columns show "Y" for a flag that is TRUE, "N" for one that is
+// FALSE or missing; listing writes none of them.
+TEST(ToolsPage, TheClearFlagColumnsShowYOnlyForAFlagThatIsTrue) {
+  CTavrinMgr mgr;
+  LoadTuningLines(mgr,
+                  {"INT nNumOfTools 2", "MULTI T2_ToolOn_tTmpl NNUL M07 NNUL M08", "BOOL T2_ToolOn_bClearAbsInc true",
+                   "BOOL T2_ToolOn_bClearSpeed false", "MULTI T2_ToolSel_tTmpl NNUL T2"});
+  Script s = ToolsPageScript();
+  s.Do([] { SelectTool(2); });
+  s.Do([&] {
+    CNCTemplateListCtrl& list = ToolsPage()->m_templates;
+    struct Row {
+      int row;
+      std::vector<CString> flags;  // @InterpCode, @AbsIncCode, @SpeedWords
+    };
+    // Tool Selection (no flags at all), Tool Deselection (no lines), Tool On (two lines).
+    for (const Row& r : {Row{0, {"N", "N", "N"}}, Row{2, {"N", "Y", "N"}}, Row{3, {"N", "Y", "N"}}}) {
+      std::vector<CString> shown;
+      for (int col = 4; col <= 6; ++col) shown.push_back(list.GetItemText(r.row, col));
+      EXPECT_EQ(shown, r.flags) << list.GetItemText(r.row, 0).str() << " row " << r.row;
+    }
+    BOOL b = FALSE;
+    EXPECT_FALSE(mgr.m_opts.GetBool("T2_ToolOn_bClearInterp", b));
+    EXPECT_FALSE(mgr.m_opts.GetBool("T2_ToolSel_bClearSpeed", b));
+  });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
+  RunEditor(mgr, s);
+}
+
 // Every page of the tool types fits the sheet that the General page gives,
 // in millimetres and in inches, and no control is cut or overlaps another.
 TEST(ToolsPage, LayoutIsCleanForEveryTypeAndFitsTheSheet) {
