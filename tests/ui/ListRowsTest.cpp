@@ -408,3 +408,35 @@ TEST(ListRows, ADoubleClickBesideTheRowsOpensNothing) {
   s.Do([] { RunTimeDlg()->Dispatch(IDCANCEL, BN_CLICKED); });
   RunRunTimeDlg(def, s);
 }
+
+// The definition editor acts on the row a real click selects where GTK draws
+// it: its Hide box shows that row's flag, for each row of each of its lists.
+TEST(ListRows, AClickOnEachDrawnRowOfTheDefinitionEditorShowsThatRowsHiddenFlag) {
+  CRunTimeDataDef def;
+  ReadDefinition(def, {"UPD 2020_01_01_00_00_00", "ROW TEXT Board", "ROW TEXT Rule HIDE", "ROW TEXT Knife",
+                       "ROW TEXT Crease HIDE", "COL TEXT Thickness", "COL TEXT Material HIDE", "MSG TEXT Operator",
+                       "MSG TEXT Order HIDE", "MSG TEXT Note"});
+  struct List {
+    int id;
+    int hide;
+    std::vector<bool> hidden;
+  };
+  const std::vector<List> lists = {
+      {1025, 1351, {false, true, false, true}}, {1026, 1350, {false, true}}, {1309, 1349, {false, true, false}}};
+  auto editor = [] { return dynamic_cast<CRTDDefEditor*>(FindDialog(207)); };
+  Script s;
+  s.Until([editor] { return editor() && IsShownOnScreen(editor()->GetWx()); }, "the definition editor");
+  for (const List& l : lists)
+    for (int row : {1, 0, static_cast<int>(l.hidden.size()) - 1}) {
+      const std::string where = "list " + std::to_string(l.id) + " row " + std::to_string(row);
+      s.Do([editor, l, row] { ClickListRow(*editor(), l.id, row); });
+      s.Until([editor, l, row] { return dynamic_cast<CListBox*>(editor()->GetDlgItem(l.id))->GetCurSel() == row; },
+              where + " selected");
+      s.Do([editor, l, row, where] {
+        EXPECT_TRUE(Enabled(*editor(), l.hide)) << where;
+        EXPECT_EQ(Checked(*editor(), l.hide), l.hidden[static_cast<size_t>(row)]) << where;
+      });
+    }
+  s.Do([editor] { editor()->Dispatch(IDCANCEL, BN_CLICKED); });
+  s.Run([&] { return EditRunTimeDataDef(&def, TRUE) ? IDOK : IDCANCEL; });
+}
