@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -498,8 +499,26 @@ int CListBox::GetTopIndex() const {
 int CListBox::ItemFromPoint(CPoint client) const {
   auto* l = ListOf(m_pWnd);
   if (!l) return LB_ERR;
-  const int i = l->HitTest(wxPoint(client.x, client.y));
-  return i == wxNOT_FOUND ? LB_ERR : i;
+  // The point is in the list's frame; its rows lie inside the frame's border,
+  // in the tree view's own window, where GTK finds the row that a click there
+  // selects.
+  GtkWidget* frame = l->GetHandle();
+  GtkWidget* child = frame && GTK_IS_BIN(frame) ? gtk_bin_get_child(GTK_BIN(frame)) : nullptr;
+  if (!child || !GTK_IS_TREE_VIEW(child) || !gtk_widget_get_realized(child)) return LB_ERR;
+  GtkTreeView* tree = GTK_TREE_VIEW(child);
+  GdkWindow* rows = gtk_tree_view_get_bin_window(tree);
+  if (!rows) return LB_ERR;
+  const wxPoint screen = l->ClientToScreen(wxPoint(client.x, client.y));
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(rows, &ox, &oy);
+  const int x = screen.x - ox, y = screen.y - oy;
+  const int width = std::min(gdk_window_get_width(rows), gtk_widget_get_allocated_width(child));
+  if (x < 0 || y < 0 || x >= width || y >= gdk_window_get_height(rows)) return LB_ERR;
+  GtkTreePath* path = nullptr;
+  if (!gtk_tree_view_get_path_at_pos(tree, x, y, &path, nullptr, nullptr, nullptr) || !path) return LB_ERR;
+  const int row = gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : LB_ERR;
+  gtk_tree_path_free(path);
+  return row;
 }
 
 // ---- CListCtrl ----
@@ -518,11 +537,11 @@ int ShownWidth(wxListCtrl* l, int width) {
   return static_cast<int>(width * scale + 0.5);
 }
 
-// The window that shows the rows (below the header).
+// The window that shows the rows: the one below the header.
 wxWindow* RowsWindow(wxListCtrl* l) {
   wxWindow* best = nullptr;
   for (wxWindow* c : l->GetChildren()) {
-    if (!best || c->GetSize().y > best->GetSize().y) best = c;
+    if (!best || c->GetPosition().y > best->GetPosition().y) best = c;
   }
   return best ? best : l;
 }
@@ -548,8 +567,8 @@ int CListCtrl::InsertColumn(int col, const CString& heading, int format, int wid
   if (!l) return -1;
   (void)format;
   col = std::clamp(col, 0, l->GetColumnCount());
-  const long at =
-      l->InsertColumn(col, ToWx(heading), wxLIST_FORMAT_LEFT, width < 0 ? wxLIST_AUTOSIZE_USEHEADER : ShownWidth(l, width));
+  const long at = l->InsertColumn(col, ToWx(heading), wxLIST_FORMAT_LEFT,
+                                  width < 0 ? wxLIST_AUTOSIZE_USEHEADER : ShownWidth(l, width));
   if (at < 0) return -1;
   const int w = width < 0 ? l->GetColumnWidth(static_cast<int>(at)) : width;
   m_widths.insert(m_widths.begin() + at, w);
@@ -671,25 +690,6 @@ BOOL CListCtrl::EnsureVisible(int item, BOOL) {
   return l->EnsureVisible(item) ? TRUE : FALSE;
 }
 
-BOOL CListCtrl::GetSubItemRect(int item, int col, CRect& rect) const {
-  auto* l = ReportOf(m_pWnd);
-  if (!l || item < 0 || item >= l->GetItemCount() || col < 0 || col >= l->GetColumnCount()) return FALSE;
-  // The row's rectangle in the rows' window, made client coordinates of the list.
-  wxRect r;
-  if (!l->GetItemRect(item, r, wxLIST_RECT_BOUNDS)) return FALSE;
-  int x = 0;
-  for (int c = 0; c < col; ++c) x += l->GetColumnWidth(c);
-  // GetItemRect answers in the rows' window, scrolled; the layer answers in
-  // the list's client area, whose top holds the header.
-  wxWindow* rows = RowsWindow(l);
-  const wxPoint origin = l->ScreenToClient(rows->ClientToScreen(wxPoint(0, 0)));
-  rect.left = origin.x + r.x + x;
-  rect.right = rect.left + l->GetColumnWidth(col);
-  rect.top = origin.y + r.y;
-  rect.bottom = rect.top + r.height;
-  return TRUE;
-}
-
 int CListCtrl::HitTest(CPoint client, UINT* flags) const {
   int sub = -1;
   const int row = SubItemHitTest(client, &sub);
@@ -701,23 +701,30 @@ int CListCtrl::SubItemHitTest(CPoint client, int* subItem) const {
   if (subItem) *subItem = -1;
   auto* l = ReportOf(m_pWnd);
   if (!l) return -1;
-  const int n = l->GetItemCount();
-  const int cols = l->GetColumnCount();
-  for (int i = 0; i < n; ++i) {
-    CRect r;
-    if (!GetSubItemRect(i, 0, r)) continue;
-    if (client.y < r.top || client.y >= r.bottom) continue;
-    // The row; the column is the one whose span holds x (hidden ones hold none).
-    int x = r.left;
-    for (int c = 0; c < cols; ++c) {
-      const int w = l->GetColumnWidth(c);
-      if (w > 0 && client.x >= x && client.x < x + w) {
-        if (subItem) *subItem = c;
-        return i;
-      }
-      x += w;
+  // The point is in the list's client area, whose top holds the header. The
+  // toolkit draws and hit-tests its rows in the rows' window below the header,
+  // as its own clicks do; its item rectangles are the client area's, and a
+  // pixel below where the rows are drawn.
+  wxWindow* rows = RowsWindow(l);
+  const wxPoint screen = l->ClientToScreen(wxPoint(client.x, client.y));
+  const wxPoint p = rows->ScreenToClient(screen);
+  if (rows != l && !wxRect(rows->GetClientSize()).Contains(p)) return -1;
+  int how = 0;
+  const long row = l->HitTest(p, how);
+  if (row < 0 || row >= l->GetItemCount() || !(how & wxLIST_HITTEST_ONITEM)) return -1;
+  // The column is the one whose span holds x (hidden ones hold none), from
+  // the row's left edge, which moves with the horizontal scroll (the header
+  // shifts the rectangle down only).
+  wxRect r;
+  if (!l->GetItemRect(row, r, wxLIST_RECT_BOUNDS)) return -1;
+  int x = r.x;
+  for (int c = 0; c < l->GetColumnCount(); ++c) {
+    const int w = l->GetColumnWidth(c);
+    if (w > 0 && p.x >= x && p.x < x + w) {
+      if (subItem) *subItem = c;
+      return static_cast<int>(row);
     }
-    return -1;
+    x += w;
   }
   return -1;
 }

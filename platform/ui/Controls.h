@@ -151,12 +151,11 @@ class CListCtrl : public CWnd {
   BOOL SetItemState(int item, UINT state, UINT mask);
   BOOL EnsureVisible(int item, BOOL partialOK);
 
-  // Row under a point of the list's client area (header excluded), -1 none.
+  // Row under a point of the list's client area (the header is on no row),
+  // -1 none: the row the toolkit draws there.
   int HitTest(CPoint client, UINT* flags = nullptr) const;
   // Row and column under a point of the client area; -1, -1 when not on a row.
   int SubItemHitTest(CPoint client, int* subItem) const;
-  // Where row item (column col) is, in client coordinates; for tests.
-  BOOL GetSubItemRect(int item, int col, CRect& rect) const;
 
  protected:
   void OnAttached() override;

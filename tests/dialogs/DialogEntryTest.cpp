@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,8 +62,19 @@ Ran RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
   pid_t pid = 0;
   Ran r;
   if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+    // A program that hangs (a window nothing closes) is ended: the test then
+    // fails in a minute, not at the suite's timeout.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int st = 0;
-    waitpid(pid, &st, 0);
+    while (waitpid(pid, &st, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+        ADD_FAILURE() << argv[0] << " was still running after 60 s: killed";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   }
   posix_spawn_file_actions_destroy(&fa);
@@ -75,26 +89,75 @@ Ran RunHost(const std::vector<std::string>& args, const std::vector<std::string>
 }
 
 // Keys sent to the window of a title once it is up, from a thread of its own.
+// A window that the keys do not close is closed after a while, as its close
+// button would, and the test fails: a failing test ends in seconds.
 class KeysTo {
  public:
-  KeysTo(std::string title, std::vector<std::string> keys) {
-    m_thread = std::thread([this, title = std::move(title), keys = std::move(keys)] {
+  KeysTo(std::string title, std::vector<std::string> keys) : m_title(std::move(title)) {
+    m_thread = std::thread([this, keys = std::move(keys)] {
       xinput::Display x;
       if (!x.Ok()) return;
-      const unsigned long w = x.WaitForWindow(title);
+      const unsigned long w = x.WaitForWindow(m_title);
       m_found = w != 0;
+      if (!w) return;
       for (const std::string& k : keys) x.Key(w, k.c_str());
+      if (x.WaitGone(m_title, 10000)) return;
+      m_leftOpen = true;
+      for (int attempt = 0; attempt < 5 && !x.WindowGone(m_title); ++attempt) {
+        x.Close(w);
+        x.WaitGone(m_title, 2000);
+      }
     });
   }
   ~KeysTo() { Join(); }
+  // Whether the window came up; a window left open by the keys fails the test.
   bool Join() {
     if (m_thread.joinable()) m_thread.join();
+    if (m_leftOpen && !m_reported) {
+      m_reported = true;
+      ADD_FAILURE() << "the window \"" << m_title << "\" was still open 10 s after the keys; it was closed";
+    }
     return m_found;
   }
 
  private:
+  std::string m_title;
   std::thread m_thread;
   bool m_found = false;
+  bool m_leftOpen = false;
+  bool m_reported = false;
+};
+
+// Whether a window of a title comes up while the code under test runs; one
+// that does is closed with Escape, so that the code goes on.
+class WindowWatch {
+ public:
+  explicit WindowWatch(std::string title) : m_title(std::move(title)) {
+    m_thread = std::thread([this] {
+      xinput::Display x;
+      if (!x.Ok()) return;
+      while (!m_stop) {
+        if (const unsigned long w = x.WaitForWindow(m_title, 50)) {
+          m_seen = true;
+          x.Key(w, "Escape");
+          x.WaitGone(m_title, 5000);
+        }
+      }
+    });
+  }
+  ~WindowWatch() { Stop(); }
+  // Ends the watch; whether the window came up.
+  bool Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_seen;
+  }
+
+ private:
+  std::string m_title;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_seen{false};
 };
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -167,8 +230,8 @@ TEST(DialogEntry, TheSegmentChosenInTheDialogIsWritten) {
   const std::string dir = qmrtest::MakeTempDir();
   const std::string tuning = kSource + "/examples/radius-inch.tun";
   const std::string layout = kSource + "/examples/mm-bottle-layout.cf2";
-  const std::vector<std::string> job = {"--tuning", tuning, "--cff2", layout, "--date", "2024-01-02", "--time",
-                                        "03:04:05", "--quiet"};
+  const std::vector<std::string> job = {"--tuning",   tuning,   "--cff2",   layout,   "--date",
+                                        "2024-01-02", "--time", "03:04:05", "--quiet"};
   std::vector<std::string> all = job;
   all.insert(all.end(), {"--output", dir + "/all.nc"});
   ASSERT_EQ(RunHost(all).status, 0);
@@ -189,10 +252,15 @@ TEST(DialogEntry, TheSegmentChosenInTheDialogIsWritten) {
 TEST(DialogEntry, TheRunTimeDataDialogFromTheHostMakesTheProgramOrNothing) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const std::string dir = qmrtest::MakeTempDir();
-  const std::vector<std::string> job = {"--tuning", kData + "/data/rtd/rtd-words.tun", "--rtd", kData + "/data/rtd/board.rtd",
-                                        "--expr", "board_mm*1.0=18.5", "--expr", "operator()=Jo", "--expr", "thin_mm=12",
-                                        "--rtd-dialog", "--dataset", "Thin board", "--tune-menu-pick", "DialogEntry",
-                                        "--output", dir + "/out.nc", "--quiet"};
+  const std::vector<std::string> job = {"--tuning",      kData + "/data/rtd/rtd-words.tun",
+                                        "--rtd",         kData + "/data/rtd/board.rtd",
+                                        "--expr",        "board_mm*1.0=18.5",
+                                        "--expr",        "operator()=Jo",
+                                        "--expr",        "thin_mm=12",
+                                        "--rtd-dialog",  "--dataset",
+                                        "Thin board",    "--tune-menu-pick",
+                                        "DialogEntry",   "--output",
+                                        dir + "/out.nc", "--quiet"};
   {
     KeysTo keys("Run Time Data", {"Escape"});
     const Ran r = RunHost(job);
@@ -205,8 +273,9 @@ TEST(DialogEntry, TheRunTimeDataDialogFromTheHostMakesTheProgramOrNothing) {
   const Ran r = RunHost(job);
   EXPECT_TRUE(keys.Join()) << "the dialog did not come up";
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(qmrtest::ReadFile(dir + "/out.nc"),
-            "%\r\nO815\r\n(DATASET Thin board)\r\n(BOARD 12 MM poplar)\r\n(RULE 0.53)\r\n(OPERATOR Jo)\r\nM30\r\n%\r\n");
+  EXPECT_EQ(
+      qmrtest::ReadFile(dir + "/out.nc"),
+      "%\r\nO815\r\n(DATASET Thin board)\r\n(BOARD 12 MM poplar)\r\n(RULE 0.53)\r\n(OPERATOR Jo)\r\nM30\r\n%\r\n");
 }
 
 // In this process: the library and its dialogs as a host that is no toolkit
@@ -224,6 +293,52 @@ TEST(DialogEntry, ASecondAndThirdEditorInOneProcess) {
     EXPECT_TRUE(keys.Join());
     EXPECT_EQ(ok, std::string(key) == "Return" ? 1 : 0) << key;
   }
+}
+
+// The load-segment entry point asks only when the job gave several segments:
+// with none or one it shows nothing.
+TEST(DialogEntry, TheLoadSegmentDialogComesUpOnlyForSeveralSegments) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  void* lib = dlopen(QMR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto clearTuning = reinterpret_cast<decltype(&Qmr_ClearTuning)>(dlsym(lib, "Qmr_ClearTuning"));
+  auto clear = reinterpret_cast<decltype(&Qmr_Clear)>(dlsym(lib, "Qmr_Clear"));
+  auto read = reinterpret_cast<decltype(&Qmr_ReadTuneLine)>(dlsym(lib, "Qmr_ReadTuneLine"));
+  auto open = reinterpret_cast<decltype(&Qmr_OpenCF2File)>(dlsym(lib, "Qmr_OpenCF2File"));
+  auto end = reinterpret_cast<decltype(&Qmr_End)>(dlsym(lib, "Qmr_End"));
+  auto count = reinterpret_cast<decltype(&Qmr_GetNumOfBuffers)>(dlsym(lib, "Qmr_GetNumOfBuffers"));
+  auto segment = reinterpret_cast<decltype(&Qmr_DisplayLoadSegmentDialog)>(dlsym(lib, "Qmr_DisplayLoadSegmentDialog"));
+  ASSERT_TRUE(clearTuning && clear && read && open && end && count && segment);
+  struct Case {
+    const char* tuning;  // nullptr: no job at all
+    const char* layout;
+    int segments;  // 0: more than one
+  };
+  for (const Case& c : {Case{nullptr, nullptr, 1}, Case{"iso-gcode.tun", "mm-tray-layout.cf2", 1},
+                        Case{"radius-inch.tun", "mm-bottle-layout.cf2", 0}}) {
+    SCOPED_TRACE(c.tuning ? c.tuning : "no job");
+    clear();
+    clearTuning();
+    if (c.tuning) {
+      std::ifstream tun(kSource + "/examples/" + c.tuning);
+      std::string line;
+      while (std::getline(tun, line)) read(std::wstring(line.begin(), line.end()).c_str());
+      const std::string layout = kSource + "/examples/" + c.layout;
+      open(std::wstring(layout.begin(), layout.end()).c_str());
+      end();
+    }
+    short n = 0;
+    count(&n);
+    if (c.segments)
+      EXPECT_LE(n, c.segments);
+    else
+      EXPECT_GT(n, 1);
+    WindowWatch watch("NC Output Load Segment");
+    segment();
+    EXPECT_EQ(watch.Stop(), n > 1) << n << " segments";
+  }
+  clear();
+  clearTuning();
 }
 
 // Without a display: nothing is shown, Cancel is reported, nothing changes
@@ -298,5 +413,6 @@ TEST(DialogEntry, TheLibraryNeedsNoToolkitLibrary) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   pclose(p);
   ASSERT_NE(out.find("NEEDED"), std::string::npos) << "objdump gave nothing";
-  for (const char* toolkit : {"gtk", "gdk", "wx_", "glib", "X11"}) EXPECT_EQ(out.find(toolkit), std::string::npos) << toolkit;
+  for (const char* toolkit : {"gtk", "gdk", "wx_", "glib", "X11"})
+    EXPECT_EQ(out.find(toolkit), std::string::npos) << toolkit;
 }

@@ -75,6 +75,29 @@ unsigned long Display::WaitForWindow(const std::string& title, int timeoutMs) {
   return 0;
 }
 
+bool Display::WaitGone(const std::string& title, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (WindowGone(title)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return WindowGone(title);
+}
+
+void Display::Close(unsigned long w) {
+  if (!m_dpy || !w) return;
+  ::Display* dpy = D(m_dpy);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XSync(dpy, False);
+}
+
 void Display::Key(unsigned long w, const char* keysym) {
   if (!m_dpy || !w) return;
   ::Display* dpy = D(m_dpy);

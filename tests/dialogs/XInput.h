@@ -19,6 +19,10 @@ class Display {
   // timeoutMs.
   unsigned long WaitForWindow(const std::string& title, int timeoutMs = 20000);
   bool WindowGone(const std::string& title) { return Find(title) == 0; }
+  // Whether the window of this title has gone within timeoutMs.
+  bool WaitGone(const std::string& title, int timeoutMs);
+  // Asks window w to close, as its title bar's close button does.
+  void Close(unsigned long w);
   // Gives window w the keyboard focus and sends a key (an X keysym name:
   // "Return", "Escape", "2", "Tab"), pressed and released.
   void Key(unsigned long w, const char* keysym);

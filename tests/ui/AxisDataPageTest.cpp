@@ -243,8 +243,8 @@ TEST(AxisDataPage, FactorsRefuseNegativesAndZero) {
       EXPECT_DOUBLE_EQ(Real(mgr, c.key), c.stored);
       EXPECT_EQ(Page()->GetDlgItemText(c.id), CString(c.shown));
     }
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 

@@ -1,8 +1,11 @@
 // The directive chooser, the run-time data chooser and the value editor.
 #include <gtest/gtest.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
+#include "PageTestSupport.h"
 #include "UiDriver.h"
 #include "platform/StringTable.h"
 #include "tuning/RunTimeDataDef.h"
@@ -25,7 +28,10 @@ TEST(DirectiveChooser, ListsTheDirectivesWithSeparatorsAndPreselects) {
     CString preset;
     CString expectSelected;
   };
-  for (const Case& c : {Case{"@SpeedWords", "@SpeedWords"}, Case{"@NoSuchWord", "@InterpCode"}, Case{"", "@InterpCode"}}) {
+  // The preselection takes the name as it is written, case and all.
+  for (const Case& c :
+       {Case{"@SpeedWords", "@SpeedWords"}, Case{"@speedwords", "@InterpCode"}, Case{"@SPEEDWORDS", "@InterpCode"},
+        Case{"@NoSuchWord", "@InterpCode"}, Case{"", "@InterpCode"}}) {
     CChooseAtDirDlg dlg(nullptr);
     dlg.m_strDirective = c.preset;
     Script s;
@@ -58,13 +64,26 @@ TEST(DirectiveChooser, OkOnASeparatorRowAsksForADirectiveAndStaysOpen) {
     dlg.m_list.SetCurSel(sep);
     dlg.Dispatch(IDOK, BN_CLICKED);
     EXPECT_TRUE(IsShownOnScreen(dlg.GetWx()));
-    // A real double click on a row does nothing; a real click and OK choose.
   });
+  // A real double click on a row selects it and does nothing more ...
   s.Do([&] {
+    const wxRect r = DrawnListBoxRow(dynamic_cast<wxListBox*>(dlg.m_list.GetWx()), 3);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 30, r.y + r.height / 2));
+  });
+  s.Until([&] { return dlg.m_list.GetCurSel() == 3; }, "the row double-clicked selected");
+  s.Do([&] {
+    EXPECT_TRUE(IsShownOnScreen(dlg.GetWx()));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+  });
+  // ... a real click on a row and OK choose it.
+  s.Do([&] { ClickListRow(dlg, 1024, 1); });
+  s.Until([&] { return dlg.m_list.GetCurSel() == 1; }, "the row clicked selected");
+  s.Do([&] {
+    EXPECT_TRUE(IsShownOnScreen(dlg.GetWx()));
     ExpectLayoutClean(dlg.GetWx(), "the directive chooser");
     Screenshot(dlg.GetWx(), "choose-directive");
-    dlg.m_list.SetCurSel(1);
-    dlg.Dispatch(IDOK, BN_CLICKED);
+    Click(dlg.FindControl(IDOK));
   });
   EXPECT_EQ(s.Run([&] { return dlg.DoModal(); }), IDOK);
   ASSERT_EQ(boxes.texts.size(), 1u);
@@ -86,8 +105,8 @@ TEST(RunTimeDataChooser, ListsMessagesThenEveryCell) {
   Script s;
   s.Until([&] { return IsShownOnScreen(dlg.GetWx()); }, "the chooser");
   s.Do([&] {
-    const std::vector<CString> expectRows = {"Operator",       "Job",          "Board - Height", "Board - Width",
-                                             "Board - Count",  "Rule - Height", "Rule - Width",  "Rule - Count"};
+    const std::vector<CString> expectRows = {"Operator",      "Job",           "Board - Height", "Board - Width",
+                                             "Board - Count", "Rule - Height", "Rule - Width",   "Rule - Count"};
     EXPECT_EQ(Rows(dlg.m_list), expectRows);
     const std::vector<CString> expectRefs = {"RTD(1)",   "RTD(2)",   "RTD(1,1)", "RTD(1,2)",
                                              "RTD(1,3)", "RTD(2,1)", "RTD(2,2)", "RTD(2,3)"};

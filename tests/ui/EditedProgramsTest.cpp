@@ -3,12 +3,14 @@
 // generation through the entry points of the loaded library, as a host does.
 // Each program shows the words that the edited settings mean.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../e2e/EntryApi.h"
+#include "DrawnRows.h"
 #include "GenTestUtil.h"
 #include "PageTestSupport.h"
 #include "PageTestUtil.h"
@@ -223,9 +225,9 @@ TEST(EditedPrograms, InchOutputNumberedBlocksAndANewLineTemplate) {
     for (int i = 0; i < list.GetItemCount(); ++i)
       if (list.GetItemText(i, 0) == "Line") row = i + 1;
     ASSERT_GT(row, 0);
-    CRect r;
-    ASSERT_TRUE(list.GetSubItemRect(row, 2, r));
-    DoubleClick(list.GetWx(), r.left + 20, r.top + r.Height() / 2);
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(list.GetWx()), row, 2);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 20, r.y + r.height / 2));
   });
   s.Until([] { return FindDialog(175) && IsShownOnScreen(FindDialog(175)->GetWx()); }, "the template editor");
   s.Do([] {

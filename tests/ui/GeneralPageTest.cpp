@@ -162,6 +162,9 @@ TEST(GeneralPage, MainProgramNumberTakesARunTimeDataReference) {
     s.Until([] { return FindDialog(163) != nullptr; }, "the run-time data chooser");
     s.Do([&] {
       auto* dlg = dynamic_cast<CChooseRunTimeDataDlg*>(FindDialog(163));
+      // Opened with an empty reference, whatever the edit holds ("1"), and no row chosen.
+      EXPECT_EQ(dlg->GetDlgItemText(1215), "");
+      EXPECT_EQ(dlg->m_list.GetCurSel(), -1);
       // Rows: the message, then every cell; row 2, column 3 is the last.
       ASSERT_EQ(dlg->m_list.GetCount(), 7);
       dlg->m_list.SetCurSel(6);

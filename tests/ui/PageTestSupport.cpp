@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <cstdio>
 
+#include "DrawnRows.h"
 #include "generator/TavrinMgr.h"
 #include "platform/ui/Controls.h"
 #include "tuning/KVItemContainer.h"
@@ -76,26 +79,15 @@ CString Text(CDialog& dlg, int id) {
 bool Checked(CDialog& dlg, int id) { return dlg.IsDlgButtonChecked(id) == BST_CHECKED; }
 
 void ClickListRow(CDialog& dlg, int id, int row) {
-  auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(id));
+  auto* list = dynamic_cast<wxListBox*>(dlg.FindControl(id));
   ASSERT_NE(list, nullptr) << "no list " << id;
-  wxWindow* w = list->GetWx();
   // A list shown a moment ago may not have laid out its rows yet (a loaded
   // machine): give it a while before calling the row missing.
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    if (attempt) Pump(50);
-    const wxSize size = w->GetClientSize();
-    for (int y = 1; y < size.y; y += 2) {
-      if (list->ItemFromPoint(CPoint{size.x / 2, y}) != row) continue;
-      // The middle of the row: walk on to its last pixel line.
-      int y2 = y;
-      while (y2 + 1 < size.y && list->ItemFromPoint(CPoint{size.x / 2, y2 + 1}) == row) ++y2;
-      const wxPoint screen = w->ClientToScreen(wxPoint(size.x / 2, (y + y2) / 2));
-      const wxRect r = w->GetScreenRect();
-      Click(w, screen.x - r.x, screen.y - r.y);
-      return;
-    }
-  }
-  ADD_FAILURE() << "row " << row << " of list " << id << " is not on the screen";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!list->IsShownOnScreen() && std::chrono::steady_clock::now() < end) Pump(20);
+  const wxRect r = DrawnListBoxRow(list, row);
+  ASSERT_FALSE(r.IsEmpty()) << "row " << row << " of list " << id << " is not on the screen";
+  ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
 void ClickAndType(CDialog& dlg, int id, const char* text) {

@@ -34,8 +34,7 @@ bool Enabled(CDialog& dlg, int id);
 CString Text(CDialog& dlg, int id);
 bool Checked(CDialog& dlg, int id);
 
-// Real input: a click on row `row` of list box id (the row is found by its
-// place on the screen).
+// Real input: a click on row `row` of list box id, where GTK lays it out.
 void ClickListRow(CDialog& dlg, int id, int row);
 // Real input: a click into edit id, its text selected, text typed.
 void ClickAndType(CDialog& dlg, int id, const char* text);

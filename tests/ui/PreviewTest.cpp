@@ -4,8 +4,8 @@
 #include <wx/gdicmn.h>
 
 #include "EditorHarness.h"
-#include "PageTestUtil.h"
 #include "GenTestUtil.h"
+#include "PageTestUtil.h"
 #include "TestUtil.h"
 #include "UiDriver.h"
 #include "generator/TavrinMgr.h"
@@ -104,6 +104,39 @@ TEST(Preview, PreviewTwiceReusesItAndAfterClosingOpensANewOneBesideTheSheet) {
     EditorSheet()->PressButton(PSBTN_OK);
   });
   EXPECT_TRUE(RunEditor(mgr, s));
+}
+
+// With room on the screen the preview stands just right of the sheet, tops
+// level; without, it keeps whole at the screen's right edge, over the sheet.
+TEST(Preview, StandsBesideTheSheetWhenThereIsRoomElseAtTheScreensRightEdge) {
+  for (const bool room : {true, false}) {
+    SCOPED_TRACE(room ? "room beside the sheet" : "no room");
+    CTavrinMgr mgr;
+    Script s = EditorScriptFor<CNCParamsTemplates>();
+    const wxRect screen = wxGetClientDisplayRect();
+    s.Do([&] {
+      wxWindow* sheet = EditorSheet()->GetWx();
+      // At the left edge there is room for both; at the right edge none.
+      sheet->Move(room ? screen.x : screen.GetRight() + 1 - sheet->GetSize().x, screen.y + 40);
+    });
+    s.Until([&] { return EditorSheet()->GetWx()->GetScreenPosition().y == screen.y + 40; }, "the sheet moved");
+    s.Do([] { TemplatesPage().Dispatch(1300, BN_CLICKED); });
+    s.Until([] { return EditorSheet()->PeekPreview() && IsShownOnScreen(EditorSheet()->PeekPreview()->GetWx()); },
+            "the preview");
+    s.Do([&] {
+      const wxRect sheet = EditorSheet()->GetWx()->GetScreenRect();
+      const wxRect preview = EditorSheet()->PeekPreview()->GetWx()->GetScreenRect();
+      if (room) {
+        ASSERT_LE(sheet.GetRight() + 1 + preview.width, screen.GetRight() + 1) << "the screen is too small to try";
+        EXPECT_EQ(preview.x, sheet.GetRight() + 1);
+      } else {
+        EXPECT_EQ(preview.GetRight(), screen.GetRight());
+      }
+      EXPECT_EQ(preview.y, sheet.y);
+    });
+    s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
+    RunEditor(mgr, s);
+  }
 }
 
 TEST(Preview, OpenCf2FileReadsTheLayoutAndGeneratesByRealClick) {

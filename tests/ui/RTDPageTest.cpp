@@ -1,8 +1,6 @@
 // The RunTimeData page: the tuning's definition edited in place, datasets
 // added, deleted and copied, defaults edited by a double click.
 #include <gtest/gtest.h>
-
-#include "PageTestUtil.h"
 #include <wx/defs.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
@@ -10,6 +8,7 @@
 #include <algorithm>
 
 #include "EditorHarness.h"
+#include "PageTestUtil.h"
 #include "RtdTestUtil.h"
 #include "UiDriver.h"
 #include "generator/TavrinMgr.h"
@@ -170,25 +169,63 @@ TEST(RTDPage, NewDatasetNameWithABlankComesBackWithUnderscoreAndNeedsASecondOk) 
   EXPECT_EQ(Def(mgr).m_dataSets.GetCount(), 3);
 }
 
+// A blank anywhere in a new name, the first character too, is shown back as
+// "_" and needs a second OK; a name without one closes the dialog at once.
+TEST(RTDPage, ANewDatasetNameWithABlankAnywhereComesBackWithUnderscores) {
+  struct Case {
+    const char* typed;
+    const char* shownBack;  // nullptr: taken at once
+  };
+  for (const Case& c : {Case{" Sheet", "_Sheet"}, Case{"Sheet A", "Sheet_A"}, Case{"A ", "A_"}, Case{" ", "_"},
+                        Case{"Sheet", nullptr}}) {
+    SCOPED_TRACE(std::string("'") + c.typed + "'");
+    CNewDatasetDlg dlg(nullptr);
+    Script s;
+    s.Until([&] { return IsShownOnScreen(dlg.GetWx()); }, "the new dataset dialog");
+    s.Do([&] {
+      dlg.SetDlgItemText(1019, c.typed);
+      dlg.Dispatch(IDOK, BN_CLICKED);
+    });
+    if (c.shownBack) {
+      s.Do([&] {
+        EXPECT_TRUE(IsShownOnScreen(dlg.GetWx()));
+        EXPECT_EQ(dlg.GetDlgItemText(1019), c.shownBack);
+        dlg.Dispatch(IDOK, BN_CLICKED);
+      });
+    }
+    EXPECT_EQ(s.Run([&] { return dlg.DoModal(); }), IDOK);
+    EXPECT_EQ(dlg.m_strName, c.shownBack ? c.shownBack : c.typed);
+  }
+}
+
 TEST(RTDPage, DeletingDatasetsAsksAndTheLastLeavesTheComboEmpty) {
   CTavrinMgr mgr;
   Board(mgr);
+  ASSERT_TRUE(Def(mgr).m_dataSets.AddDataSet("C"));
   MessageBoxes boxes(IDNO);
   Script s = PageScript();
   s.Do([] { ClickButton(*Page(), 1312); });  // No: nothing happens
   s.Do([&] {
-    EXPECT_EQ(Def(mgr).m_dataSets.GetCount(), 2);
+    EXPECT_EQ(Def(mgr).m_dataSets.GetCount(), 3);
     boxes.yesNoAnswer = IDYES;
   });
+  // The last dataset left is shown after each.
   s.Do([] { ClickButton(*Page(), 1312); });
   s.Do([&] {
     EXPECT_FALSE(Def(mgr).m_dataSets.HasDataSet("A"));
+    EXPECT_EQ(Page()->m_cbDataSet.GetCount(), 2);
+    EXPECT_EQ(Page()->m_cbDataSet.GetCurSel(), 1);
+    EXPECT_EQ(Page()->m_strDataset, "C");
+  });
+  s.Do([] { ClickButton(*Page(), 1312); });
+  s.Do([&] {
     EXPECT_EQ(Page()->m_cbDataSet.GetCount(), 1);
     EXPECT_EQ(Page()->m_cbDataSet.GetCurSel(), 0);
     EXPECT_EQ(Page()->m_strDataset, "B");
+    EXPECT_EQ(ColumnTexts(Page()->m_listTable, 1), (std::vector<std::string>{"", "", "12"}));
   });
   s.Do([] { Click(Page()->FindControl(1312)); });
-  s.Until([&] { return boxes.texts.size() == 3; }, "the question for B");
+  s.Until([&] { return boxes.texts.size() == 4; }, "the question for B");
   s.Do([&] {
     EXPECT_EQ(Def(mgr).m_dataSets.GetCount(), 0);
     EXPECT_EQ(Page()->m_cbDataSet.GetCount(), 0);
@@ -196,8 +233,9 @@ TEST(RTDPage, DeletingDatasetsAsksAndTheLastLeavesTheComboEmpty) {
   });
   s.Do([] { ClickButton(*Page(), 1312); });
   Finish(s, mgr);
-  EXPECT_EQ(boxes.texts, (std::vector<CString>{LoadResString(21304) + "A", LoadResString(21304) + "A",
-                                               LoadResString(21304) + "B", LoadResString(21305)}));
+  EXPECT_EQ(boxes.texts,
+            (std::vector<CString>{LoadResString(21304) + "A", LoadResString(21304) + "A", LoadResString(21304) + "C",
+                                  LoadResString(21304) + "B", LoadResString(21305)}));
 }
 
 TEST(RTDPage, CopyingFromAnotherDatasetReplacesEveryDefault) {

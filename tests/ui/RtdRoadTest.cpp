@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "HostJob.h"
 #include "HostLibrary.h"
 #include "HostText.h"
@@ -43,19 +44,13 @@ wxWindow* Control(wxDialog* d, int id) { return d ? d->FindWindow(qmr::ui::ToWxI
 wxListCtrl* Table() { return dynamic_cast<wxListCtrl*>(Control(ShownDialog("Run Time Data"), 1022)); }
 wxDialog* ValueEditor() { return ShownDialog("Edit RunTimeData"); }
 
-// A real double click on a cell of the module's table.
+// A real double click on a cell of the module's table, where it is drawn.
 void DoubleClickTableCell(long row, int col) {
   wxListCtrl* t = Table();
   ASSERT_NE(t, nullptr);
-  wxRect r;
-  ASSERT_TRUE(t->GetSubItemRect(row, col, r));
-  // The rectangle is in the rows' window; it is the list's largest child.
-  wxWindow* rows = t;
-  for (wxWindow* c : t->GetChildren())
-    if (rows == t || c->GetSize().y > rows->GetSize().y) rows = c;
-  const wxPoint screen = rows->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-  const wxRect own = t->GetScreenRect();
-  DoubleClick(t, screen.x - own.x, screen.y - own.y);
+  const wxRect r = DrawnReportCell(t, row, col);
+  ASSERT_FALSE(r.IsEmpty());
+  DoubleClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
 struct HostRun {
@@ -220,8 +215,8 @@ TEST(RtdRoad, ADefinitionFileGivesTheDialogADefinitionOfItsOwn) {
       EXPECT_EQ(Table()->GetItemText(0, 0), "Board");
       EXPECT_EQ(Table()->GetItemText(0, 1), "");  // thin_mm, never evaluated
       EXPECT_EQ(Table()->GetItemText(0, 2), "poplar");
-      Click(Control(ShownDialog("Run Time Data"), button));
     });
+    s.Do([button] { Click(Control(ShownDialog("Run Time Data"), button)); });
     wchar_t* chosen = nullptr;
     s.Run([&] {
       display(file.c_str(), L"Thin board", wprefix.c_str(), &chosen);

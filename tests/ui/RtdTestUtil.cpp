@@ -1,9 +1,11 @@
 #include "RtdTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include "DrawnRows.h"
 #include "UiDriver.h"
 #include "platform/RecordStore.h"
 #include "tuning/RTDRegistry.h"
@@ -72,12 +74,9 @@ std::vector<std::string> DefinitionLines(const CRunTimeDataDef& def) {
 }
 
 void DoubleClickCell(CListCtrl& list, int item, int col) {
-  CRect r;
-  ASSERT_TRUE(list.GetSubItemRect(item, col, r)) << "row " << item << " column " << col;
-  CPoint p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  list.ClientToScreen(p);
-  const wxRect screen = list.GetWx()->GetScreenRect();
-  DoubleClick(list.GetWx(), p.x - screen.x, p.y - screen.y);
+  const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(list.GetWx()), item, col);
+  ASSERT_FALSE(r.IsEmpty()) << "row " << item << " column " << col;
+  DoubleClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
 std::vector<std::string> ColumnTexts(const CListCtrl& list, int col) {

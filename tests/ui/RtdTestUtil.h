@@ -38,7 +38,8 @@ using ValueMap = std::map<std::string, std::string>;
 // The definition's lines as it writes them.
 std::vector<std::string> DefinitionLines(const CRunTimeDataDef& def);
 
-// A real double click in the middle of a report list's cell.
+// A real double click in the middle of a report list's cell, where the
+// screen shows it.
 void DoubleClickCell(CListCtrl& list, int item, int col);
 // A list's texts, row by row (one column).
 std::vector<std::string> ColumnTexts(const CListCtrl& list, int col);

@@ -4,8 +4,10 @@
 // dataset and at OK.
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "RtdTestUtil.h"
 #include "UiDriver.h"
@@ -124,13 +126,15 @@ TEST(RunTimeDlg, HiddenItemsAreNotListedAndAHiddenColumnIsZeroWideButHoldsItsVal
     EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"18", "23.8"}));
     EXPECT_EQ(ColumnTexts(t, 2), (std::vector<std::string>{"birch", ""}));
     // The hidden column takes no clicks: its place belongs to nothing.
-    CRect r;
-    ASSERT_TRUE(t.GetSubItemRect(0, 1, r));
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(t.GetWx()), 0, 1);
+    ASSERT_FALSE(r.IsEmpty());
+    CPoint right{r.GetRight() + 3, r.y + r.height / 2};
+    t.ScreenToClient(right);
     int sub = -1;
-    EXPECT_EQ(t.SubItemHitTest(CPoint{r.right + 2, (r.top + r.bottom) / 2}, &sub), -1);
+    EXPECT_EQ(t.SubItemHitTest(right, &sub), -1);
     ExpectLayoutClean(d->GetWx(), "run-time data dialog");
-    d->Dispatch(IDCANCEL, BN_CLICKED);
   });
+  s.Do([] { Dlg()->Dispatch(IDCANCEL, BN_CLICKED); });
   RunDialog(values, def, "", FreshPrefix("hidden"), s);
 }
 
@@ -241,8 +245,27 @@ TEST(RunTimeDlg, ResetOfOneRowOrAllRowsToLastUsedOrDefaultValues) {
     int which;  // the radio clicked: 1037 this row, 1038 all rows
     int to;     // 1176 last used, 1040 default
     ValueMap cells;
+    int listRow = 1;  // the row whose description is double-clicked: Knife, or Board (0)
   };
   const Case cases[] = {
+      {1037,
+       1040,
+       {{"RTD(1,1)", "18"},
+        {"RTD(1,2)", "birch"},
+        {"RTD(2,1)", "x"},
+        {"RTD(2,2)", "x"},
+        {"RTD(3,1)", "x"},
+        {"RTD(3,2)", "x"}},
+       0},
+      {1037,
+       1176,
+       {{"RTD(1,1)", "r11"},
+        {"RTD(1,2)", "r12"},
+        {"RTD(2,1)", "x"},
+        {"RTD(2,2)", "x"},
+        {"RTD(3,1)", "x"},
+        {"RTD(3,2)", "x"}},
+       0},
       {1037,
        1040,
        {{"RTD(1,1)", "x"},
@@ -277,7 +300,7 @@ TEST(RunTimeDlg, ResetOfOneRowOrAllRowsToLastUsedOrDefaultValues) {
         {"RTD(3,2)", ""}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.which << " " << c.to);
+    SCOPED_TRACE(testing::Message() << c.which << " " << c.to << " row " << c.listRow);
     CRunTimeDataDef def;
     Board(def);
     const CString prefix = FreshPrefix("reset");
@@ -292,12 +315,12 @@ TEST(RunTimeDlg, ResetOfOneRowOrAllRowsToLastUsedOrDefaultValues) {
         for (int col = 1; col <= 2; ++col) Dlg()->m_curValues.SetText(FormatRTDCellRef(r, col), "x", 0);
       Dlg()->FillLists();
     });
-    // Knife's description: the reset dialog.
-    s.Do([] { DoubleClickCell(Dlg()->m_listTable, 1, 0); });
+    // The row's description: the reset dialog.
+    s.Do([c] { DoubleClickCell(Dlg()->m_listTable, c.listRow, 0); });
     s.Until([] { return Shown(173); }, "the reset dialog");
     s.Do([c] {
       CDialog* r = FindDialog(173);
-      EXPECT_EQ(r->GetDlgItemText(1037), "Knife");
+      EXPECT_EQ(r->GetDlgItemText(1037), c.listRow ? "Knife" : "Board");
       EXPECT_TRUE(dynamic_cast<wxRadioButton*>(r->FindControl(1037))->GetValue());
       EXPECT_TRUE(dynamic_cast<wxRadioButton*>(r->FindControl(1176))->GetValue());
       ExpectLayoutClean(r->GetWx(), "reset dialog");
@@ -418,6 +441,33 @@ TEST(RunTimeDlg, ADatasetNameThatMatchesOnlyWithoutCaseIsKeptAsGiven) {
   });
   EXPECT_EQ(RunDialog(values, def, "b", prefix, s), "b");
   EXPECT_EQ(Contents(values), (ValueMap{{"RTD(1,1)", "from b"}}));
+}
+
+// The dataset shown is the last whose name equals the one handed in without
+// regard to case, else the first; the name handed in is kept as it is.
+TEST(RunTimeDlg, TheDatasetShownIsTheLastThatMatchesWithoutCaseElseTheFirst) {
+  struct Case {
+    const char* given;
+    int shown;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"Thin", 1, "Thin"}, Case{"THIN", 1, "THIN"}, Case{"thin", 1, "thin"},
+                        Case{"Thick", 2, "Thick"}, Case{"Oak", 0, "Oak"}, Case{"", 0, "Thin"}}) {
+    SCOPED_TRACE(std::string("'") + c.given + "'");
+    CRunTimeDataDef def;
+    ReadDefinition(def, {"UPD 2020_01_01_00_00_00", "ROW TEXT Board", "COL TEXT Thickness", "DATASETDEF Thin",
+                         "DATASETDEF thin", "DATASETDEF Thick", "DSD Thin TEXT RTD(1,1) first",
+                         "DSD thin TEXT RTD(1,1) second", "DSD Thick TEXT RTD(1,1) third"});
+    CKVItemContainer values;
+    Script s;
+    WaitForDialog(s);
+    s.Do([c] {
+      EXPECT_EQ(Dlg()->m_cbDataSet.GetCurSel(), c.shown);
+      EXPECT_EQ(Dlg()->m_strDataset, c.kept);
+    });
+    s.Do([] { Dlg()->Dispatch(IDCANCEL, BN_CLICKED); });
+    RunDialog(values, def, c.given, FreshPrefix("match"), s);
+  }
 }
 
 TEST(Screenshots, RtdDialog) {

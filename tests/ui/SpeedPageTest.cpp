@@ -178,8 +178,8 @@ TEST(SpeedPage, ListsSubordinateToolsStartsOnTheLastAndWritesItsKeys) {
     ASSERT_EQ(rotTools->GetCount(), 1);
     EXPECT_EQ(rotTools->GetText(0), "T1");
     EXPECT_EQ(Value(mgr.m_opts, "T2_bTangential"), "");
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 

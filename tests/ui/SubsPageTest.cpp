@@ -88,43 +88,47 @@ TEST(SubsPage, OpeningOnAnEmptyTuningWritesItsKeysWithTheirDefaults) {
 }
 
 TEST(SubsPage, IncrementalMainShowsIncrementalSubsAndNoEndButStoresNothing) {
-  CTavrinMgr mgr;
-  mgr.m_opts.SetBool("bUseSubs", TRUE);
-  mgr.m_opts.SetBool("bOutModeAbs", FALSE);
-  mgr.m_opts.SetBool("bOutModeInc", TRUE);
-  mgr.m_opts.SetBool("bSubsInAbs", TRUE);
-  mgr.m_opts.SetBool("bSubsInInc", FALSE);
-  mgr.m_opts.SetBool("bEndSubsAtCen", FALSE);
-  mgr.m_opts.SetBool("bEndSubsAtLine", TRUE);
-  auto keysKept = [&] {
-    EXPECT_TRUE(Bool(mgr, "bSubsInAbs"));
-    EXPECT_FALSE(Bool(mgr, "bSubsInInc"));
-    EXPECT_FALSE(Bool(mgr, "bEndSubsAtCen"));
-    EXPECT_TRUE(Bool(mgr, "bEndSubsAtLine"));
-  };
-  Script s = EditorScriptFor<CNCParamsSubs>();
-  s.Do([&] {
-    EXPECT_FALSE(Checked(1014));
-    EXPECT_TRUE(Checked(1015));
-    EXPECT_FALSE(Checked(1040));
-    EXPECT_FALSE(Checked(1129));
-    for (int id : {1014, 1015, 1040, 1129}) EXPECT_FALSE(Enabled(id)) << id;
-    // The start of a sub-program is free in both modes.
-    EXPECT_TRUE(Enabled(1127));
-    EXPECT_TRUE(Enabled(1128));
+  // Either stored end of the subs is shown as neither.
+  for (const bool endAtCen : {false, true}) {
+    SCOPED_TRACE(endAtCen ? "bEndSubsAtCen" : "bEndSubsAtLine");
+    CTavrinMgr mgr;
+    mgr.m_opts.SetBool("bUseSubs", TRUE);
+    mgr.m_opts.SetBool("bOutModeAbs", FALSE);
+    mgr.m_opts.SetBool("bOutModeInc", TRUE);
+    mgr.m_opts.SetBool("bSubsInAbs", TRUE);
+    mgr.m_opts.SetBool("bSubsInInc", FALSE);
+    mgr.m_opts.SetBool("bEndSubsAtCen", endAtCen);
+    mgr.m_opts.SetBool("bEndSubsAtLine", !endAtCen);
+    auto keysKept = [&] {
+      EXPECT_TRUE(Bool(mgr, "bSubsInAbs"));
+      EXPECT_FALSE(Bool(mgr, "bSubsInInc"));
+      EXPECT_EQ(Bool(mgr, "bEndSubsAtCen"), endAtCen);
+      EXPECT_EQ(Bool(mgr, "bEndSubsAtLine"), !endAtCen);
+    };
+    Script s = EditorScriptFor<CNCParamsSubs>();
+    s.Do([&] {
+      EXPECT_FALSE(Checked(1014));
+      EXPECT_TRUE(Checked(1015));
+      EXPECT_FALSE(Checked(1040));
+      EXPECT_FALSE(Checked(1129));
+      for (int id : {1014, 1015, 1040, 1129}) EXPECT_FALSE(Enabled(id)) << id;
+      // The start of a sub-program is free in both modes.
+      EXPECT_TRUE(Enabled(1127));
+      EXPECT_TRUE(Enabled(1128));
+      keysKept();
+      // Another store runs the rules again; still nothing of theirs is written.
+      ClickButton(*Page(), 1128);
+    });
+    s.Do([&] {
+      EXPECT_TRUE(Bool(mgr, "bStartSubsAtLine"));
+      EXPECT_TRUE(Checked(1015));
+      EXPECT_FALSE(Checked(1040));
+      keysKept();
+    });
+    s.Do([] { EditorSheet()->PressButton(PSBTN_OK); });
+    EXPECT_TRUE(RunEditor(mgr, s));
     keysKept();
-    // Another store runs the rules again; still nothing of theirs is written.
-    ClickButton(*Page(), 1128);
-  });
-  s.Do([&] {
-    EXPECT_TRUE(Bool(mgr, "bStartSubsAtLine"));
-    EXPECT_TRUE(Checked(1015));
-    EXPECT_FALSE(Checked(1040));
-    keysKept();
-    EditorSheet()->PressButton(PSBTN_OK);
-  });
-  EXPECT_TRUE(RunEditor(mgr, s));
-  keysKept();
+  }
 }
 
 TEST(SubsPage, AbsoluteMainShowsTheStoredModeAndEnd) {
@@ -282,8 +286,8 @@ TEST(SubsPage, FactorsRefuseZeroAndTheRotationFactorTakesNegatives) {
       }
       EXPECT_EQ(Page()->GetDlgItemText(c.id), CString(c.shown));
     }
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 

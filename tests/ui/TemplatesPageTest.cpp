@@ -3,6 +3,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "PageTestUtil.h"
 #include "UiDriver.h"
@@ -135,9 +136,9 @@ TEST(TemplateEditor, DoubleClickOnTheBlankRowOpensTheTemplateAndOkStoresItsLines
   Script s = EditorScriptFor<CNCParamsTemplates>();
   // Row 11 is the blank row after Line (row 10).
   s.Do([] {
-    CRect r;
-    ASSERT_TRUE(Page().m_list.GetSubItemRect(11, 2, r));
-    DoubleClick(Page().m_list.GetWx(), r.left + 20, r.top + r.Height() / 2);
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(Page().m_list.GetWx()), 11, 2);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 20, r.y + r.height / 2));
   });
   s.Until([] { return FindDialog(175) && IsShownOnScreen(FindDialog(175)->GetWx()); }, "the template editor");
   s.Do([] {

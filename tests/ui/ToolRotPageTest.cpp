@@ -105,8 +105,8 @@ TEST(ToolRotPage, TheDefaultToolComesFirstUnderItsOwnPrefix) {
     EXPECT_EQ(Value(mgr.m_opts, "T2_bTangential"), "");
     ClickButton(Rot(), 1279);
     EXPECT_EQ(Value(mgr.m_opts, "T_bTangential"), "b:1");
-    EditorSheet()->PressButton(PSBTN_CANCEL);
   });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
   RunEditor(mgr, s);
 }
 

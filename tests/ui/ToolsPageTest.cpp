@@ -2,12 +2,14 @@
 // of the selected tool under its prefix, creating, redefining and deleting
 // tools, the enable and show rules, and the two dialogs behind its buttons.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "ToolsPageUtil.h"
 #include "generator/TavrinMgr.h"
@@ -625,13 +627,9 @@ TEST(ToolsPage, DoubleClickEditsTheTemplateOfTheToolShown) {
     EXPECT_EQ(list.GetItemText(0, 2), "T2 M06");
     EXPECT_EQ(list.GetItemText(2, 0), "Tool On");
     EXPECT_EQ(list.GetColumnCount(), 7);  // with the clear-flag columns
-    CRect r;
-    ASSERT_TRUE(list.GetSubItemRect(2, 0, r));
-    // The rows' window: the list's client area below the header.
-    CPoint at{r.left + 10, r.top + r.Height() / 2};
-    list.ClientToScreen(at);
-    const wxRect scr = list.GetWx()->GetScreenRect();
-    DoubleClick(list.GetWx(), at.x - scr.x, at.y - scr.y);
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(list.GetWx()), 2, 0);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 10, r.y + r.height / 2));
   });
   s.Until([] { return FindDialog(175) && IsShownOnScreen(FindDialog(175)->GetWx()); }, "the template editor");
   s.Do([] {
@@ -651,6 +649,35 @@ TEST(ToolsPage, DoubleClickEditsTheTemplateOfTheToolShown) {
   RunEditor(mgr, s);
   EXPECT_EQ(KeysOf(mgr.m_opts, "T2_ToolOn_tTmpl").at(""), "MULTI NNUL M08 NNUL (SUB!#SP#!ON)");
   EXPECT_TRUE(KeysOf(mgr.m_opts, "T1_ToolOn_").empty());
+}
+
+// The clear-flag columns show "Y" for a flag that is TRUE, "N" for one that is
+// FALSE or missing; listing writes none of them.
+TEST(ToolsPage, TheClearFlagColumnsShowYOnlyForAFlagThatIsTrue) {
+  CTavrinMgr mgr;
+  LoadTuningLines(mgr,
+                  {"INT nNumOfTools 2", "MULTI T2_ToolOn_tTmpl NNUL M07 NNUL M08", "BOOL T2_ToolOn_bClearAbsInc true",
+                   "BOOL T2_ToolOn_bClearSpeed false", "MULTI T2_ToolSel_tTmpl NNUL T2"});
+  Script s = ToolsPageScript();
+  s.Do([] { SelectTool(2); });
+  s.Do([&] {
+    CNCTemplateListCtrl& list = ToolsPage()->m_templates;
+    struct Row {
+      int row;
+      std::vector<CString> flags;  // @InterpCode, @AbsIncCode, @SpeedWords
+    };
+    // Tool Selection (no flags at all), Tool Deselection (no lines), Tool On (two lines).
+    for (const Row& r : {Row{0, {"N", "N", "N"}}, Row{2, {"N", "Y", "N"}}, Row{3, {"N", "Y", "N"}}}) {
+      std::vector<CString> shown;
+      for (int col = 4; col <= 6; ++col) shown.push_back(list.GetItemText(r.row, col));
+      EXPECT_EQ(shown, r.flags) << list.GetItemText(r.row, 0).str() << " row " << r.row;
+    }
+    BOOL b = FALSE;
+    EXPECT_FALSE(mgr.m_opts.GetBool("T2_ToolOn_bClearInterp", b));
+    EXPECT_FALSE(mgr.m_opts.GetBool("T2_ToolSel_bClearSpeed", b));
+  });
+  s.Do([] { EditorSheet()->PressButton(PSBTN_CANCEL); });
+  RunEditor(mgr, s);
 }
 
 // Every page of the tool types fits the sheet that the General page gives,

@@ -3,12 +3,14 @@
 // wheel made subordinate to the knife with a tool-on code of its own, then a
 // job posted through the generator.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "EditorHarness.h"
 #include "ToolsPageUtil.h"
 #include "generator/TavrinMgr.h"
@@ -104,12 +106,9 @@ TEST(ToolsProgram, EditedToolsPostTheProgramTheyMean) {
     for (int i = 0; i < list.GetItemCount(); ++i)
       if (list.GetItemText(i, 0) == "Tool On") row = i;
     ASSERT_GE(row, 0);
-    CRect r;
-    ASSERT_TRUE(list.GetSubItemRect(row, 2, r));
-    CPoint at{r.left + 10, r.top + r.Height() / 2};
-    list.ClientToScreen(at);
-    const wxRect scr = list.GetWx()->GetScreenRect();
-    DoubleClick(list.GetWx(), at.x - scr.x, at.y - scr.y);
+    const wxRect r = DrawnReportCell(dynamic_cast<wxListCtrl*>(list.GetWx()), row, 2);
+    ASSERT_FALSE(r.IsEmpty());
+    DoubleClickAt(wxPoint(r.x + 10, r.y + r.height / 2));
   });
   s.Until([] { return FindDialog(175) && IsShownOnScreen(FindDialog(175)->GetWx()); }, "the template editor");
   s.Do([] {

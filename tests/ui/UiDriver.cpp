@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -25,6 +26,7 @@ struct Step {
   std::function<bool()> cond;
   std::string what;
   int ms = 0;
+  std::source_location at;
 };
 
 class OneShot : public wxTimer {
@@ -39,6 +41,28 @@ class OneShot : public wxTimer {
   std::function<void()> m_f;
 };
 
+// How long the dialog may take to close after the last step, and how long a
+// Do step may run a dialog that no script drives.
+constexpr auto kGrace = std::chrono::seconds(10);
+
+// Which run of CloseEverything is current: a test's first script ends the
+// closing of the test before, which would otherwise close its dialogs.
+int g_closing = 0;
+
+int ModalDialogs() {
+  int n = 0;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) ++n;
+  return n;
+}
+
+std::string InnermostCaption() {
+  wxDialog* inner = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) inner = d;
+  return inner ? std::string(inner->GetTitle().utf8_str()) : std::string();
+}
+
 }  // namespace
 
 struct Script::State : std::enable_shared_from_this<Script::State> {
@@ -49,7 +73,32 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
   std::chrono::steady_clock::time_point waitStart;
   bool waiting = false;
   int busy = 0;  // a Do step is running (it may wait in a dialog of its own)
+  std::chrono::steady_clock::time_point busySince;
+  int modalsBefore = 0;  // modal dialogs up when the running Do step began
+  bool ranOut = false;
+  std::chrono::steady_clock::time_point ranOutAt;
   std::vector<std::unique_ptr<OneShot>> timers;
+
+  // The scripts whose dialogs run, the innermost last.
+  static std::vector<State*>& Running() {
+    static std::vector<State*> running;
+    return running;
+  }
+
+  std::string Name(size_t i) const {
+    if (i >= steps.size()) return "no step";
+    const Step& s = steps[i];
+    std::string file = s.at.file_name();
+    file = file.substr(file.find_last_of('/') + 1);
+    return "step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" + file + ":" +
+           std::to_string(s.at.line()) + ")";
+  }
+
+  void Fail(const std::string& why) {
+    failed = true;
+    ADD_FAILURE() << why;
+    CloseEverything();
+  }
 
   void Schedule(int ms) {
     std::weak_ptr<State> self = shared_from_this();
@@ -62,9 +111,29 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
 
   void Tick() {
     if (!running || failed) return;
-    if (next >= steps.size()) return;
+    const auto now = std::chrono::steady_clock::now();
     if (busy) {
+      // A Do step that opened a dialog and runs it with no script of its own
+      // to drive it never returns.
+      if (!Running().empty() && Running().back() == this && ModalDialogs() > modalsBefore && now - busySince > kGrace) {
+        Fail(Name(next - 1) + " runs the dialog \"" + InnermostCaption() + "\" that no step drives");
+        return;
+      }
       Schedule(15);
+      return;
+    }
+    if (next >= steps.size()) {
+      // Every step has run and the dialog is still open: nothing will close it.
+      if (!ranOut) {
+        ranOut = true;
+        ranOutAt = now;
+      }
+      if (now - ranOutAt > kGrace) {
+        Fail("the steps ran out after " + (steps.empty() ? std::string("no step") : Name(steps.size() - 1)) +
+             " with the dialog \"" + InnermostCaption() + "\" still open");
+        return;
+      }
+      Schedule(50);
       return;
     }
     // Never inside a yield of the toolkit (the simulator's or a step's).
@@ -79,7 +148,6 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
         Schedule(s.ms);
         return;
       case Step::kUntil: {
-        const auto now = std::chrono::steady_clock::now();
         if (!waiting) {
           waiting = true;
           waitStart = now;
@@ -91,29 +159,32 @@ struct Script::State : std::enable_shared_from_this<Script::State> {
           return;
         }
         if (now - waitStart > std::chrono::milliseconds(s.ms)) {
-          failed = true;
-          ADD_FAILURE() << "timed out waiting for: " << s.what;
-          CloseEverything();
+          Fail(Name(next) + " timed out waiting for: " + s.what);
           return;
         }
         Schedule(15);
         return;
       }
-      case Step::kDo: {
-        ++next;
-        Schedule(5);
-        auto action = s.action;
-        ++busy;
-        action();
-        --busy;
-        return;
-      }
+      case Step::kDo:
       case Step::kOpen: {
-        ++next;
-        // The next tick first: the steps after this one run in the dialog it opens.
+        const size_t at = next++;
+        // The next tick first: after an Open step, the steps after it run in
+        // the dialog it opens.
         Schedule(5);
         auto action = s.action;
+        const bool fatalBefore = ::testing::Test::HasFatalFailure();
+        const bool isDo = s.kind == Step::kDo;
+        if (isDo) {
+          ++busy;
+          busySince = now;
+          modalsBefore = ModalDialogs();
+        }
         action();
+        if (isDo) --busy;
+        // A step that failed an assertion did not finish: the steps after it
+        // would not find what they expect, and nothing may close the dialog.
+        if (!failed && !fatalBefore && ::testing::Test::HasFatalFailure())
+          Fail(Name(at) + " failed an assertion; the dialogs are closed");
         return;
       }
     }
@@ -127,49 +198,58 @@ Script::~Script() {
   for (auto& t : m_state->timers) t->Stop();
 }
 
-Script& Script::Do(std::function<void()> step) {
+Script& Script::Do(std::function<void()> step, std::source_location at) {
   Step s;
   s.kind = Step::kDo;
   s.action = std::move(step);
+  s.at = at;
   m_state->steps.push_back(std::move(s));
   return *this;
 }
 
-Script& Script::Open(std::function<void()> step) {
+Script& Script::Open(std::function<void()> step, std::source_location at) {
   Step s;
   s.kind = Step::kOpen;
   s.action = std::move(step);
+  s.at = at;
   m_state->steps.push_back(std::move(s));
   return *this;
 }
 
-Script& Script::Until(std::function<bool()> cond, std::string what, int timeoutMs) {
+Script& Script::Until(std::function<bool()> cond, std::string what, int timeoutMs, std::source_location at) {
   Step s;
   s.kind = Step::kUntil;
   s.cond = std::move(cond);
   s.what = std::move(what);
   s.ms = timeoutMs;
+  s.at = at;
   m_state->steps.push_back(std::move(s));
   return *this;
 }
 
-Script& Script::Wait(int ms) {
+Script& Script::Wait(int ms, std::source_location at) {
   Step s;
   s.kind = Step::kWait;
   s.ms = ms;
+  s.at = at;
   m_state->steps.push_back(std::move(s));
   return *this;
 }
 
 int Script::Run(const std::function<int()>& open) {
-  m_state->running = true;
-  m_state->next = 0;
-  m_state->Schedule(10);
+  State& st = *m_state;
+  // A test's own dialogs are closed by its own failures only.
+  if (State::Running().empty()) ++g_closing;
+  st.running = true;
+  st.next = 0;
+  st.ranOut = false;
+  State::Running().push_back(&st);
+  st.Schedule(10);
   const int r = open();
-  m_state->running = false;
-  for (auto& t : m_state->timers) t->Stop();
-  if (!m_state->failed && m_state->next < m_state->steps.size())
-    ADD_FAILURE() << "the dialog ended before step " << m_state->next + 1 << " of " << m_state->steps.size();
+  State::Running().erase(std::find(State::Running().begin(), State::Running().end(), &st));
+  st.running = false;
+  for (auto& t : st.timers) t->Stop();
+  if (!st.failed && st.next < st.steps.size()) ADD_FAILURE() << "the dialog ended before " << st.Name(st.next);
   return r;
 }
 
@@ -194,7 +274,10 @@ CPropertySheet* TopSheet() {
 
 bool IsShownOnScreen(wxWindow* w) { return w && w->IsShownOnScreen(); }
 
-void CloseEverything() {
+namespace {
+
+void CloseFrom(int run) {
+  if (run != g_closing) return;
   // The innermost modal dialog first, and the next once its loop has ended:
   // ending an outer loop while an inner one runs stops the inner one instead,
   // and the outer one then never ends.
@@ -208,12 +291,16 @@ void CloseEverything() {
     for (CPropertySheet* s : qmr::ui::OpenSheets())
       if (!ended && s->GetWx() == inner) s->EndDialog(IDCANCEL), ended = true;
     if (!ended) inner->EndModal(wxID_CANCEL);
-    wxTheApp->CallAfter([] { CloseEverything(); });
+    wxTheApp->CallAfter([run] { CloseFrom(run); });
     return;
   }
   for (CDialog* d : qmr::ui::OpenDialogs()) d->EndDialog(IDCANCEL);
   for (CPropertySheet* s : qmr::ui::OpenSheets()) s->EndDialog(IDCANCEL);
 }
+
+}  // namespace
+
+void CloseEverything() { CloseFrom(++g_closing); }
 
 // ---- input ----
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,23 @@ namespace uitest {
 // step waits until a Do step has returned (also when it ran a dialog of its
 // own, with a script of its own); an Open step opens a dialog and the steps
 // after it run inside that dialog's loop.
+//
+// A test that goes wrong fails in seconds, naming the step (its place in the
+// test's source), and every dialog is closed: when a step fails an assertion
+// (it did not finish), when an Until times out, when a Do step runs a dialog
+// that no script drives, and when the steps have run out with the dialog
+// still open.
 class Script {
  public:
   Script();
   ~Script();
-  Script& Do(std::function<void()> step);
-  Script& Open(std::function<void()> step);
+  Script& Do(std::function<void()> step, std::source_location at = std::source_location::current());
+  Script& Open(std::function<void()> step, std::source_location at = std::source_location::current());
   // Waits until cond holds (checked every few milliseconds); fails the test
   // and closes every dialog after timeoutMs.
-  Script& Until(std::function<bool()> cond, std::string what, int timeoutMs = 5000);
-  Script& Wait(int ms);
+  Script& Until(std::function<bool()> cond, std::string what, int timeoutMs = 5000,
+                std::source_location at = std::source_location::current());
+  Script& Wait(int ms, std::source_location at = std::source_location::current());
   // Runs open (which runs a dialog modally) with the steps played in it;
   // every step must have run when it returns.
   int Run(const std::function<int()>& open);
