@@ -3,10 +3,10 @@
 // editor's check boxes (and its binding of missing flags) store at once.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include <string>
 
+#include "DrawnRows.h"
 #include "PageTestSupport.h"
 #include "PageTestUtil.h"
 #include "ToolsPageUtil.h"
@@ -40,16 +40,13 @@ int TitleRow(CListCtrl& l, const char* title) {
   return -1;
 }
 
-// A real double click on row `row`, where the list (drawn by the toolkit's
-// own generic list) puts it: its item rectangle, in the list's client area.
+// A real double click on row `row`, where the screen shows it.
 void DoubleClickRow(CListCtrl& l, int row) {
   auto* lc = dynamic_cast<wxListCtrl*>(l.GetWx());
   ASSERT_NE(lc, nullptr);
-  wxRect r;
-  ASSERT_TRUE(lc->GetItemRect(row, r));
-  wxUIActionSimulator sim;
-  sim.MouseMove(lc->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
-  sim.MouseDblClick();
+  const wxRect r = DrawnReportRow(lc, row);
+  ASSERT_FALSE(r.IsEmpty()) << "row " << row << " is not on the screen";
+  DoubleClickAt(wxPoint(r.x + 20, r.y + r.height / 2));
 }
 
 void EditorRound(Script& s, const ListCase& c, bool ok) {
