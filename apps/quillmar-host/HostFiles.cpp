@@ -47,7 +47,13 @@ constexpr long kProcFileSystem = 0x9fa0;  // the f_type of /proc
 // The temporary file of target number attempt: ".NAME.PID-N.tmp" beside it.
 std::string TempName(const std::string& target, int attempt) {
   const std::string dir = FolderOf(target);
-  std::string name = "." + NameOf(target) + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + kTempEnd;
+  std::string name = ".";
+  name += NameOf(target);
+  name += '.';
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(attempt);
+  name += kTempEnd;
   return dir == "." && target.find('/') == std::string::npos ? name : dir + "/" + name;
 }
 

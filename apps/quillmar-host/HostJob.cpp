@@ -857,11 +857,17 @@ bool SaveEditedTuning(const std::string& path, const std::string& bytes, std::st
   for (int k = 1; k <= 20; ++k) {
     std::filesystem::path name = p.stem();
     name += ".edited";
-    if (k > 1) name += "-" + IntText(k);
+    if (k > 1) {
+      name += "-";
+      name += IntText(k);
+    }
     name += p.extension();
     beside.push_back((p.parent_path() / name).string());
     std::filesystem::path other = p.stem();
-    other += ".edited-" + IntText(::getpid()) + "-" + IntText(k);
+    other += ".edited-";
+    other += IntText(::getpid());
+    other += "-";
+    other += IntText(k);
     other += p.extension();
     elsewhere.push_back(tmpDir + "/" + other.string());
   }
