@@ -104,7 +104,7 @@ void AppendFormattedNumber(CString& out, double v, int nDec, BOOL bTrimZeros, BO
 // How many numbers that are not finite the forms above were given on this
 // thread. They write none of them: such a number is written as a zero of the
 // form asked for and counted, so that a generation can tell that its program
-// lacks a value (the one count this file keeps).
+// lacks a value.
 unsigned long long NonFiniteNumbersFormatted();
 
 CString IntToString(int n);

@@ -100,11 +100,11 @@ BOOL LoadRTDValuesFromRegistry(const CString& recordName, CKVItemContainer* valu
   if (!OpenProductKey(product)) return FALSE;
   if (product.OpenKey(recordName, record) != qmr::REC_SUCCESS) return FALSE;
   // A record that cannot be read whole (garbled, too large, not a file)
-  // counts as none: its values and its date are not to be trusted.
-  std::vector<qmr::RecordValue> stored;
-  if (record.QueryAllValues(stored) != qmr::REC_SUCCESS) return FALSE;
+  // counts as none: its values and its date are not to be trusted. A record
+  // without a date still counts.
+  const long read = ExchangeRegString(date, kDateValue, record, FALSE);
+  if (read != qmr::REC_SUCCESS && read != qmr::REC_NOT_FOUND) return FALSE;
   CStringList lines;
-  ExchangeRegString(date, kDateValue, record, FALSE);
   ExchangeRegStringList(lines, kDataValue, record, FALSE);
   if (values) values->ParseLines(lines);
   return TRUE;

@@ -14,10 +14,10 @@
 #include <set>
 #include <string>
 
+#include "HostText.h"
+
 namespace qmrhost {
 namespace {
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 std::string Errno(int err) { return std::strerror(err); }
 

@@ -27,8 +27,6 @@
 namespace qmrhost {
 namespace {
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
 std::string IntText(long long n) {
   char buf[24];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), n);

@@ -30,7 +30,15 @@ void EncodeAppend(std::string& out, std::wstring_view text, Encoding enc);
 // Command-line text: UTF-8 when it is valid UTF-8, else Windows-1252.
 std::wstring ArgToWide(std::string_view arg);
 
-// For messages: wide text shown as UTF-8.
+// For messages: wide text shown as UTF-8, and a path or a name in quotes.
 inline std::string Show(std::wstring_view text) { return WideToUtf8(text); }
+inline std::string Quote(const std::string& s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '\'';
+  q += s;
+  q += '\'';
+  return q;
+}
 
 }  // namespace qmrhost

@@ -185,6 +185,15 @@ int CNCGeomMgr::GetDataCount(int i) const {
   return g ? static_cast<int>(g->m_arrData.size()) : 0;
 }
 
+BOOL CNCGeomMgr::IsPlaceable(int i) const {
+  const int count = GetDataCount(i);
+  if (count <= 0) return FALSE;
+  if (count > 1) return TRUE;
+  const CNCData* only = GetData(i, 0);
+  return only && Distance(only->GetStartX(), only->GetStartY(), only->GetEndX(), only->GetEndY()) < 0.0005 ? FALSE
+                                                                                                           : TRUE;
+}
+
 CNCData* CNCGeomMgr::GetData(int i, int j) const {
   const CNCGeomData* g = At(m_arrGeomData, i);
   return g ? At(g->m_arrData, j) : nullptr;

@@ -162,7 +162,7 @@ struct CLayoutNotes {
 
 class CNCGeomMgr {
  public:
-  // Sub-programs that nested placements may add (BuildIncludeList).
+  // Sub-programs that nested placements may add (AddNestedIncludes).
   static constexpr int kMaxNestedVariants = 100000;
 
   CNCGeomMgr() = default;
@@ -194,7 +194,10 @@ class CNCGeomMgr {
   BOOL GetFirstStartPt(int i, double* x, double* y) const;  // [0, also without elements]
   BOOL GetLastEndPt(int i, double* x, double* y) const;     // [0, also without elements]
   int GetDataCount(int i) const;                            // [0]
-  CNCData* GetData(int i, int j) const;                     // [null]
+  // Whether a placement of program i writes anything: not when it has no
+  // element, nor when its one element is a single point or a closed arc.
+  BOOL IsPlaceable(int i) const;
+  CNCData* GetData(int i, int j) const;  // [null]
   CNCData* GetItem(int i, int j) const { return GetData(i, j); }
   int GetIncludeMark(int v) const;           // [-1]
   BOOL SetIncludeMark(int v, int blockNum);  // [0]

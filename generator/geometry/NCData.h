@@ -265,6 +265,9 @@ class CNCIncludeData final : public CNCData {
   BOOL m_bNested = FALSE;
 };
 
+// Whether e is a call made from inside a called sub-program.
+inline bool IsNestedCall(const CNCData& e) { return e.IsInclude() && static_cast<const CNCIncludeData&>(e).m_bNested; }
+
 // Whether every number of the element is finite: an element whose numbers
 // overflowed when they were scaled is not written.
 inline bool IsFiniteElement(const CNCData& e) {

@@ -40,13 +40,7 @@ void CTavrinMgr::OutputInclude(CNCData* include, CNCData* next, const CTrans& tr
   m_ctl.SetCurItems(&m_opts, include, next, trans);
 
   int prog = m_geom.FindGeomData(include->GetName());
-  int count = m_geom.GetDataCount(prog);
-  if (count <= 0) return;
-  if (count == 1) {
-    // A single point, or a single closed arc, is not placed.
-    const CNCData* only = m_geom.GetData(prog, 0);
-    if (only && Distance(only->GetStartX(), only->GetStartY(), only->GetEndX(), only->GetEndY()) < 0.0005) return;
-  }
+  if (!m_geom.IsPlaceable(prog)) return;
 
   BOOL bUseSubs = GetBool(KEY_bUseSubs, TRUE);
   double ox = 0.0, oy = 0.0;

@@ -8,7 +8,6 @@
 
 #include "generator/TavrinMgr.h"
 #include "platform/StringTable.h"
-#include "tuning/Helpers.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ bool PlacesAny(const CNCGeomData* prog) {
 }
 
 // The programs that each program places, once for each placement, where the
-// placement writes something (as include output decides).
+// placement writes something.
 std::vector<std::vector<int>> PlacedPrograms(const CNCGeomMgr& geom) {
   const int n = geom.GetGeomDataCount();
   std::vector<std::vector<int>> edges(static_cast<size_t>(n));
@@ -44,13 +43,7 @@ std::vector<std::vector<int>> PlacedPrograms(const CNCGeomMgr& geom) {
     for (const CNCData* item : prog->m_withStrings) {
       if (!item->IsInclude()) continue;
       const int q = geom.FindGeomData(PlacedName(item));
-      const int count = geom.GetDataCount(q);
-      if (count <= 0) continue;
-      if (count == 1) {
-        const CNCData* only = geom.GetData(q, 0);
-        if (only && Distance(only->GetStartX(), only->GetStartY(), only->GetEndX(), only->GetEndY()) < 0.0005) continue;
-      }
-      edges[static_cast<size_t>(p)].push_back(q);
+      if (geom.IsPlaceable(q)) edges[static_cast<size_t>(p)].push_back(q);
     }
   }
   return edges;

@@ -14,10 +14,9 @@ namespace {
 
 constexpr double kRadPerDeg = 0.017453292519943295;
 
-// A call from inside a called sub-program writes no turn or mirror words, nor
-// their resets: they would replace what the outer call set, and the called
-// sub-program has the rest of its placement built in.
-bool IsNestedCall(const CNCData& cur) { return cur.IsInclude() && static_cast<const CNCIncludeData&>(cur).m_bNested; }
+// A call from inside a called sub-program (IsNestedCall) writes no turn or
+// mirror words, nor their resets: they would replace what the outer call set,
+// and the called sub-program has the rest of its placement built in.
 
 const CString kBoolToolDependInterp{"bToolDependInterp"};
 const CString kTextDataFrom1{KEY_TextData_sFROM_ + "1"};

@@ -41,7 +41,7 @@ int CurrentVariant(CTavrinMgr& mgr) {
   CIncludeInfo info(cur.GetName(), cur.GetAngle(), cur.GetMirrorX(), cur.GetMirrorY());
   // A call from inside a called sub-program: the one written with its whole
   // placement built in.
-  if (cur.IsInclude() && static_cast<const CNCIncludeData&>(cur).m_bNested)
+  if (IsNestedCall(cur))
     return mgr.m_geom.FindWrittenInclude(info, mgr.m_opts.UseSubRotations(), mgr.m_opts.UseSubMirrors());
   return mgr.m_geom.FindInclude(&info, mgr.m_opts.UseSubRotations(), mgr.m_opts.UseSubMirrors());
 }

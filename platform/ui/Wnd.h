@@ -146,9 +146,7 @@ namespace qmr::ui {
 // The framework's messages for a text that is not a number of the kind asked for.
 inline constexpr const char* kEnterNumberMessage = "Please enter a number.";
 inline constexpr const char* kEnterIntegerMessage = "Please enter an integer.";
-}  // namespace qmr::ui
 
-namespace qmr::ui {
 struct BuiltDialog;
 struct DialogTemplate;
 }  // namespace qmr::ui
