@@ -3,42 +3,15 @@
 // being typed belongs to the tool it was typed for when another tool is
 // clicked in the list.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/listbox.h>
-#include <wx/uiaction.h>
 
+#include "DrawnRows.h"
 #include "PageTestSupport.h"
 #include "PageTestUtil.h"
 #include "generator/TavrinMgr.h"
 #include "ui/pages/NCParamsUnitCodes.h"
 
 using namespace uitest;
-
-namespace {
-
-// The middle of row `row` of a list box where GTK draws it, in root
-// coordinates: the tree view's own cell area of that row on its bin window.
-bool RowOnScreen(wxListBox* list, int row, wxPoint& at) {
-  GtkTreeView* tv = list->m_treeview;
-  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
-  GdkRectangle cell{};
-  gtk_tree_view_get_cell_area(tv, path, gtk_tree_view_get_column(tv, 0), &cell);
-  gtk_tree_path_free(path);
-  GdkWindow* bin = gtk_tree_view_get_bin_window(tv);
-  if (!bin || cell.height <= 0) return false;
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(bin, &ox, &oy);
-  at = wxPoint(ox + cell.x + cell.width / 2, oy + cell.y + cell.height / 2);
-  return true;
-}
-
-void ClickAt(const wxPoint& screen) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(screen);
-  sim.MouseClick();
-}
-
-}  // namespace
 
 TEST(TypedValues, AChangeIsStoredRoundedAndATextThatIsNoFiniteNumberIsRefused) {
   struct Stored {
@@ -93,9 +66,14 @@ TEST(TypedValues, AValueBeingTypedOnTheCodesPageSurvivesAClickOnAnotherTool) {
   Script s = EditorScriptFor<CNCParamsUnitCodes>();
   s.Do([&] { EXPECT_EQ(page()->GetDlgItemText(1053), "5.00"); });
   TypeInto(s, page, 1053, "33");
-  wxPoint at;
-  s.Until([&] { return RowOnScreen(static_cast<wxListBox*>(page()->FindControl(1028)), 1, at); }, "row T2 drawn");
-  s.Do([&] { ClickAt(at); });
+  auto tools = [&] { return static_cast<wxListBox*>(page()->FindControl(1028)); };
+  s.Until([&] { return IsShownOnScreen(tools()); }, "the tool list on the screen");
+  s.Do([&] {
+    // Where GTK draws row T2.
+    const wxRect r = DrawnListBoxRow(tools(), 1);
+    ASSERT_FALSE(r.IsEmpty());
+    ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  });
   s.Until([&] { return EditorPageOf<CNCParamsUnitCodes>()->Ctl<CPerToolListBox>(1028).GetCurSel() == 1; },
           "T2 chosen by the click");
   s.Wait(100);
